@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace launch {
+
+// Strict UTF-8: overlong forms, surrogates, code points past U+10FFFF and cut
+// sequences make the whole input invalid.
+std::optional<std::u16string> DecodeUtf8Strict(std::string_view bytes);
+
+// Unpaired surrogates become U+FFFD; used for diagnostics and test output.
+std::string EncodeUtf8(std::u16string_view text);
+
+} // namespace launch

@@ -1,0 +1,165 @@
+// Linux stand-ins for the Windows file layer, so the core can be tested
+// natively: Windows-1251 plays the ANSI code page, strerror the system text.
+
+#include "../LaunchError.h"
+#include "../Platform.h"
+#include "../Utf.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace launch::platform {
+
+namespace {
+
+// Windows-1251, bytes 0x80-0xFF; 0x98 is unassigned and maps to U+0098.
+constexpr std::array<char16_t, 64> kHighHalf{
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
+    0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
+    0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB,
+    0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
+    0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
+
+char16_t DecodeByte(unsigned char byte) {
+    if (byte < 0x80) {
+        return byte;
+    }
+    if (byte >= 0xC0) {
+        return static_cast<char16_t>(0x0410 + (byte - 0xC0));
+    }
+    return kHighHalf[byte - 0x80];
+}
+
+std::u16string SystemText(int error) {
+    return DecodeUtf8Strict(std::strerror(error)).value_or(u"Unknown error");
+}
+
+std::u16string FullPath(std::u16string_view name) {
+    std::string cwd(4096, '\0');
+    if (getcwd(cwd.data(), cwd.size()) == nullptr) {
+        return std::u16string(name);
+    }
+    cwd.resize(std::strlen(cwd.c_str()));
+    std::u16string path = DecodeUtf8Strict(cwd).value_or(u"");
+    if (path.empty() || path.back() != u'/') {
+        path += u'/';
+    }
+    return path + std::u16string(name);
+}
+
+std::string NativeName(std::u16string_view name) { return EncodeUtf8(name); }
+
+class TDescriptor {
+public:
+    explicit TDescriptor(int fd) : fd_(fd) {}
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    ~TDescriptor() { Close(); }
+    [[nodiscard]] int Get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    int Close() {
+        const int result = fd_ >= 0 ? ::close(fd_) : 0;
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+} // namespace
+
+std::string ReadWholeFile(std::u16string_view name) {
+    const TDescriptor file(::open(NativeName(name).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file) {
+        throw OpenFailure(FullPath(name), SystemText(errno));
+    }
+    std::string bytes;
+    std::array<char, 65536> chunk{};
+    for (;;) {
+        const ssize_t got = ::read(file.Get(), chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        bytes.append(chunk.data(), static_cast<size_t>(got));
+    }
+    return bytes;
+}
+
+void ReplaceWholeFile(std::u16string_view name, std::string_view bytes) {
+    const std::string target = NativeName(name);
+    {
+        const TDescriptor existing(::open(target.c_str(), O_RDWR | O_CLOEXEC));
+        if (!existing && errno != ENOENT) {
+            throw CreateFailure(FullPath(name), SystemText(errno));
+        }
+    }
+    const std::string temporary = target + ".tmp";
+    TDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!out) {
+        throw CreateFailure(FullPath(name), SystemText(errno));
+    }
+    const bool written = WriteAll(out.Get(), bytes) && ::fsync(out.Get()) == 0;
+    if (out.Close() != 0 || !written) {
+        ::unlink(temporary.c_str());
+        throw WriteFailure();
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        throw CreateFailure(FullPath(name), SystemText(error));
+    }
+}
+
+std::u16string DecodeAnsi(std::string_view bytes) {
+    std::u16string text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        text += DecodeByte(static_cast<unsigned char>(byte));
+    }
+    return text;
+}
+
+std::string EncodeAnsi(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (const char16_t unit : text) {
+        if (unit < 0x80) {
+            bytes += static_cast<char>(unit);
+            continue;
+        }
+        char byte = '?';
+        for (unsigned candidate = 0; candidate < 256; ++candidate) {
+            if (DecodeByte(static_cast<unsigned char>(candidate)) == unit) {
+                byte = static_cast<char>(candidate);
+                break;
+            }
+        }
+        bytes += byte;
+    }
+    return bytes;
+}
+
+} // namespace launch::platform

@@ -1,0 +1,140 @@
+#include "../LaunchError.h"
+#include "../Platform.h"
+#include "FileHandle.h"
+#include "WideText.h"
+
+#include <windows.h>
+
+namespace launch::win32 {
+
+std::u16string SystemErrorText(unsigned long error) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::u16string text = length != 0 ? FromWide({buffer, length}) : std::u16string{};
+    ::LocalFree(buffer);
+    return text;
+}
+
+namespace {
+
+std::u16string FullPath(const std::wstring& name) {
+    const DWORD needed = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    std::wstring path(needed, L'\0');
+    const DWORD length = ::GetFullPathNameW(name.c_str(), needed, path.data(), nullptr);
+    path.resize(length < needed ? length : 0);
+    return FromWide(path);
+}
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+    // One large WriteFile may report success with a short count when the
+    // disk fills up, so every count is checked.
+    while (!bytes.empty()) {
+        const DWORD chunk = bytes.size() > 0x10000000 ? 0x10000000 : static_cast<DWORD>(bytes.size());
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) {
+            return false;
+        }
+        bytes.remove_prefix(written);
+    }
+    return ::FlushFileBuffers(file) != 0;
+}
+
+} // namespace
+
+} // namespace launch::win32
+
+namespace launch::platform {
+
+using win32::FromWide;
+using win32::SystemErrorText;
+using win32::ToWide;
+using win32::TUniqueFile;
+
+std::string ReadWholeFile(std::u16string_view name) {
+    const std::wstring path = ToWide(name);
+    // Readers may share it; a writer holding it open makes this open fail.
+    const TUniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        const DWORD error = ::GetLastError();
+        throw OpenFailure(win32::FullPath(path), SystemErrorText(error));
+    }
+    LARGE_INTEGER size{};
+    ::GetFileSizeEx(file.get(), &size);
+    // A read that stops short leaves zero bytes, which end the text.
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const size_t left = bytes.size() - done;
+        DWORD got = 0;
+        if (!::ReadFile(file.get(), bytes.data() + done,
+                        left > 0x10000000 ? 0x10000000 : static_cast<DWORD>(left), &got,
+                        nullptr) ||
+            got == 0) {
+            break;
+        }
+        done += got;
+    }
+    return bytes;
+}
+
+void ReplaceWholeFile(std::u16string_view name, std::string_view bytes) {
+    const std::wstring target = ToWide(name);
+    // Opening the present file as a sole writer fails exactly when it must not
+    // be replaced (read-only, no access, in use), and keeps others out while
+    // the new content is prepared.
+    TUniqueFile present(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!present && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
+        const DWORD error = ::GetLastError();
+        throw CreateFailure(win32::FullPath(target), SystemErrorText(error));
+    }
+    const std::wstring temporary = target + L".tmp";
+    TUniqueFile out(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!out) {
+        const DWORD error = ::GetLastError();
+        throw CreateFailure(win32::FullPath(target), SystemErrorText(error));
+    }
+    const bool written = win32::WriteAll(out.get(), bytes);
+    out.reset();
+    if (!written) {
+        ::DeleteFileW(temporary.c_str());
+        throw WriteFailure();
+    }
+    present.reset();
+    if (!::MoveFileExW(temporary.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = ::GetLastError();
+        ::DeleteFileW(temporary.c_str());
+        throw CreateFailure(win32::FullPath(target), SystemErrorText(error));
+    }
+}
+
+std::u16string DecodeAnsi(std::string_view bytes) {
+    if (bytes.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(bytes.size());
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+    std::wstring text(static_cast<size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), length);
+    return FromWide(text);
+}
+
+std::string EncodeAnsi(std::u16string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    const std::wstring wide = ToWide(text);
+    const int size = static_cast<int>(wide.size());
+    const int length =
+        ::WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
+    return bytes;
+}
+
+} // namespace launch::platform

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+// A fresh, empty folder that is the current directory for the test's
+// lifetime, as the game folder is for the launcher.
+class TGameFolder {
+public:
+    explicit TGameFolder(const std::filesystem::path& parent = std::filesystem::temp_directory_path());
+    TGameFolder(const TGameFolder&) = delete;
+    TGameFolder& operator=(const TGameFolder&) = delete;
+    ~TGameFolder();
+
+    [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
+    void Write(const std::filesystem::path& name, const std::string& bytes) const;
+    [[nodiscard]] std::string Read(const std::filesystem::path& name) const;
+    [[nodiscard]] bool Has(const std::filesystem::path& name) const;
+    // Every file name in the folder, sorted.
+    [[nodiscard]] std::string Listing() const;
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path path_;
+};
+
+} // namespace testing_support
