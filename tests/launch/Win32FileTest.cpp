@@ -96,23 +96,11 @@ TEST(Win32SettingsFileTest, StaleTemporaryFileDoesNotStopAWrite) {
     EXPECT_EQ(folder.Listing(), "launcher.cfg ");
 }
 
-std::filesystem::path WindowsPathOf(const char* variable) {
-    const char* unixPath = std::getenv(variable);
-    if (unixPath == nullptr) {
-        return {};
-    }
-    std::string path = "Z:"s + unixPath;
-    for (char& c : path) {
-        c = c == '/' ? '\\' : c;
-    }
-    return path;
-}
-
 // Runs with LAUNCHER_SMALL_DISK naming a 64 KiB file system.
 TEST(SmallDiskTest, WriteThatRunsOutOfSpaceKeepsTheOldFile) {
-    const auto disk = WindowsPathOf("LAUNCHER_SMALL_DISK");
-    ASSERT_FALSE(disk.empty()) << "LAUNCHER_SMALL_DISK is not set";
-    const TGameFolder folder(disk);
+    const char* disk = std::getenv("LAUNCHER_SMALL_DISK");
+    ASSERT_NE(disk, nullptr) << "LAUNCHER_SMALL_DISK is not set";
+    const TGameFolder folder(testing_support::WinePathOf(disk));
     folder.Write("launcher.cfg", kOldBytes);
     const std::u16string huge = u"/W1024 /H768 /REFRESH:75 /HOST /NAME:" + std::u16string(200000, u'N');
     EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(huge); }), u"Stream write error");

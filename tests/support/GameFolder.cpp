@@ -51,4 +51,12 @@ std::string TGameFolder::Listing() const {
     return out.str();
 }
 
+fs::path WinePathOf(const std::string& unixPath) {
+    std::string path = "Z:" + unixPath;
+    for (char& c : path) {
+        c = c == '/' ? '\\' : c;
+    }
+    return path;
+}
+
 } // namespace testing_support

@@ -26,4 +26,7 @@ private:
     std::filesystem::path path_;
 };
 
+// Where Wine shows a Unix path: on drive Z:.
+std::filesystem::path WinePathOf(const std::string& unixPath);
+
 } // namespace testing_support

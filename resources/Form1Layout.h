@@ -1,0 +1,119 @@
+#pragma once
+
+// The launcher window, control by control, at 96 DPI. Creation, DPI scaling
+// and the layout tests all read this table.
+//
+// Rows are in creation order. Later rows lie on top of earlier siblings, and
+// the focusable rows (buttons, check boxes, drop-down boxes, the edit field
+// and the tab control) take the keyboard focus in row order.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace form1 {
+
+enum class TKind {
+    Button,
+    CheckBox,
+    ComboBox,
+    Edit,
+    EditLabel, // the label attached to the edit field in the row before it
+    Label,
+    PageControl,
+    Panel,
+    Picture,
+    TabSheet,
+};
+
+struct TBounds {
+    int Left;
+    int Top;
+    int Width;
+    int Height;
+};
+
+struct TControlRow {
+    std::wstring_view Name;
+    TKind Kind;
+    std::wstring_view Parent;
+    // Relative to the parent's client area. A page fills its tab control's
+    // display area; labels take the size of their text and a picture that of
+    // its image, so theirs are the sizes on Windows at 96 DPI.
+    std::optional<TBounds> Bounds;
+    std::wstring_view Text;
+    std::wstring_view Items = {}; // list items, separated by '|'
+    bool Enabled = true;
+    bool Bold = false;
+};
+
+inline constexpr std::wstring_view kFormName = L"Form1";
+inline constexpr std::wstring_view kFormCaption = L"Form1";
+inline constexpr int kClientWidth = 239;
+inline constexpr int kClientHeight = 296;
+// Tahoma 8 pt; its line is 13 pixels high at 96 DPI, and every position and
+// size scales with the line height at the actual DPI.
+inline constexpr std::wstring_view kFontName = L"Tahoma";
+inline constexpr int kFontPoints = 8;
+inline constexpr int kDesignLineHeight = 13;
+// The etched frame of a panel, outside its client area.
+inline constexpr int kPanelFrame = 2;
+
+inline constexpr std::array kControls{
+    TControlRow{L"Button1", TKind::Button, L"Form1", TBounds{4, 239, 142, 42}, L"Запуск"},
+    TControlRow{L"PageControl1", TKind::PageControl, L"Form1", TBounds{4, 135, 230, 98}, L""},
+    TControlRow{L"TabSheet1", TKind::TabSheet, L"PageControl1", std::nullopt, L"Основные"},
+    TControlRow{L"CheckBox1", TKind::CheckBox, L"TabSheet1", TBounds{120, 49, 76, 17}, L"Без звука"},
+    TControlRow{L"CheckBox2", TKind::CheckBox, L"TabSheet1", TBounds{3, 49, 97, 17}, L"Без видео"},
+    TControlRow{L"ComboBox1", TKind::ComboBox, L"TabSheet1", TBounds{3, 22, 94, 21}, L"680x480",
+                L"680x480|800x600|1024x768|1280x1024|1600x1200"},
+    TControlRow{L"ComboBox2", TKind::ComboBox, L"TabSheet1", TBounds{120, 21, 85, 21}, L"60 Гц",
+                L"60 Гц|75 Гц|80 Гц"},
+    TControlRow{L"Label2", TKind::Label, L"TabSheet1", TBounds{3, 3, 65, 13}, L"Разрешение:"},
+    TControlRow{L"Label1", TKind::Label, L"TabSheet1", TBounds{120, 3, 46, 13}, L"Частота:"},
+    TControlRow{L"Дополнительные", TKind::TabSheet, L"PageControl1", std::nullopt,
+                L"Дополнительные"},
+    TControlRow{L"CheckBox3", TKind::CheckBox, L"Дополнительные", TBounds{0, 3, 86, 17},
+                L"Скриншоты"},
+    TControlRow{L"CheckBox4", TKind::CheckBox, L"Дополнительные", TBounds{0, 26, 105, 17},
+                L"Полет камеры"},
+    TControlRow{L"CheckBox5", TKind::CheckBox, L"Дополнительные", TBounds{0, 50, 86, 17},
+                L"Откл. HUD"},
+    TControlRow{L"Panel2", TKind::Panel, L"Дополнительные", TBounds{90, 3, 127, 64}, L""},
+    TControlRow{L"CheckBox6", TKind::CheckBox, L"Panel2", TBounds{2, 0, 97, 17}, L"Длинный ник"},
+    TControlRow{L"LabeledEdit1", TKind::Edit, L"Panel2", TBounds{2, 36, 105, 21}, L"", L"",
+                false},
+    // 3 pixels above the field, enabled and disabled with it.
+    TControlRow{L"LabeledEdit1.EditLabel", TKind::EditLabel, L"Panel2", TBounds{2, 20, 45, 13},
+                L"Ваш ник:", L"", false},
+    TControlRow{L"Image1", TKind::Picture, L"Form1", TBounds{8, 8, 220, 117}, L""},
+    TControlRow{L"Panel1", TKind::Panel, L"Form1", TBounds{4, 4, 230, 125}, L"Panel1"},
+    TControlRow{L"Button2", TKind::Button, L"Form1", TBounds{152, 239, 82, 42}, L" Cайт мода"},
+    TControlRow{L"Label3", TKind::Label, L"Form1", TBounds{4, 282, 79, 13}, L"by Orvitane", L"",
+                false, true},
+};
+
+// Control identifiers start above IDOK and IDCANCEL, which the system sends
+// for Enter and Escape.
+inline constexpr int kFirstControlId = 100;
+
+constexpr std::size_t IndexOf(std::wstring_view name) {
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        if (kControls[i].Name == name) {
+            return i;
+        }
+    }
+    return kControls.size();
+}
+
+constexpr int ControlId(std::wstring_view name) {
+    return kFirstControlId + static_cast<int>(IndexOf(name));
+}
+
+constexpr bool TakesFocus(TKind kind) {
+    return kind == TKind::Button || kind == TKind::CheckBox || kind == TKind::ComboBox ||
+           kind == TKind::Edit || kind == TKind::PageControl;
+}
+
+} // namespace form1

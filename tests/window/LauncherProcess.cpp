@@ -1,0 +1,172 @@
+#include "LauncherProcess.h"
+
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+TLauncher::TLauncher(const TGameFolder& folder) {
+    executable_ = folder.Path() / "Launcher.exe";
+    fs::copy_file(WinePathOf(LAUNCHER_EXE), executable_, fs::copy_options::overwrite_existing);
+    std::wstring commandLine = L"\"" + executable_.wstring() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!::CreateProcessW(executable_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                          nullptr, folder.Path().c_str(), &startup, &process_)) {
+        throw std::runtime_error("cannot start Launcher.exe");
+    }
+}
+
+TLauncher::~TLauncher() {
+    if (process_.hProcess == nullptr) {
+        return;
+    }
+    if (::WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+        if (HWND form = FindLauncherWindow(process_.dwProcessId, L"TForm1", L"Form1")) {
+            ::PostMessageW(form, WM_CLOSE, 0, 0);
+        }
+        if (::WaitForSingleObject(process_.hProcess, 5000) == WAIT_TIMEOUT) {
+            ::TerminateProcess(process_.hProcess, 1);
+            ::WaitForSingleObject(process_.hProcess, 5000);
+        }
+    }
+    ::CloseHandle(process_.hThread);
+    ::CloseHandle(process_.hProcess);
+}
+
+HWND FindLauncherWindow(DWORD processId, const wchar_t* className, const wchar_t* caption) {
+    HWND found = nullptr;
+    while ((found = ::FindWindowExW(nullptr, found, className, caption)) != nullptr) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(found, &owner);
+        if (owner == processId) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+HWND TLauncher::WaitForForm() {
+    HWND form = nullptr;
+    WaitUntil([&] {
+        form = FindLauncherWindow(process_.dwProcessId, L"TForm1", L"Form1");
+        return form != nullptr && ::IsWindowVisible(form) != FALSE;
+    });
+    if (form != nullptr) {
+        ::WaitForInputIdle(process_.hProcess, 5000);
+    }
+    return form;
+}
+
+HWND TLauncher::WaitForMessageBox(const std::wstring& caption) {
+    HWND box = nullptr;
+    WaitUntil([&] {
+        box = FindLauncherWindow(process_.dwProcessId, L"#32770", caption.c_str());
+        return box != nullptr && ::IsWindowVisible(box) != FALSE;
+    });
+    return box;
+}
+
+bool TLauncher::WaitForExit(std::chrono::milliseconds timeout) {
+    return ::WaitForSingleObject(process_.hProcess, static_cast<DWORD>(timeout.count())) ==
+           WAIT_OBJECT_0;
+}
+
+HWND TLauncher::FocusedWindow() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ::GetGUIThreadInfo(process_.dwThreadId, &info);
+    return info.hwndFocus;
+}
+
+std::wstring TextOf(HWND hwnd) {
+    // GetWindowText would read only the stored caption of another process's
+    // window, not what an edit field or a drop-down box shows.
+    const auto length = ::SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(::SendMessageW(hwnd, WM_GETTEXT, text.size(),
+                                                   reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+std::string Narrow(std::wstring_view text) {
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                          size, nullptr, nullptr);
+    return bytes;
+}
+
+void PressKey(WORD key, bool shift) {
+    std::vector<INPUT> inputs;
+    const auto add = [&](WORD vk, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    if (shift) {
+        add(VK_SHIFT, 0);
+    }
+    add(key, 0);
+    add(key, KEYEVENTF_KEYUP);
+    if (shift) {
+        add(VK_SHIFT, KEYEVENTF_KEYUP);
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    std::this_thread::sleep_for(50ms);
+}
+
+void ClickAt(POINT screen) {
+    const int width = ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    INPUT inputs[3]{};
+    for (auto& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = static_cast<LONG>((screen.x * 65535LL) / (width - 1));
+        input.mi.dy = static_cast<LONG>((screen.y * 65535LL) / (height - 1));
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+    }
+    inputs[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
+    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    ::SendInput(3, inputs, sizeof(INPUT));
+    std::this_thread::sleep_for(100ms);
+}
+
+void ClickCentre(HWND hwnd) {
+    RECT box{};
+    ::GetWindowRect(hwnd, &box);
+    ClickAt({(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+}
+
+void Activate(HWND form) {
+    ::SetForegroundWindow(form);
+    WaitUntil([&] { return ::GetForegroundWindow() == form; }, 3s);
+}
+
+void SetSystemDpi(DWORD dpi) {
+    HKEY key = nullptr;
+    ::RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE,
+                      nullptr, &key, nullptr);
+    ::RegSetValueExW(key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
+                     sizeof dpi);
+    ::RegCloseKey(key);
+}
+
+} // namespace testing_support

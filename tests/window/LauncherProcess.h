@@ -1,0 +1,59 @@
+#pragma once
+
+#include "GameFolder.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace testing_support {
+
+using namespace std::chrono_literals;
+
+// The real Launcher.exe, copied into a game folder and started there as a
+// player would. Closed (or killed) when the test ends.
+class TLauncher {
+public:
+    explicit TLauncher(const TGameFolder& folder);
+    TLauncher(const TLauncher&) = delete;
+    TLauncher& operator=(const TLauncher&) = delete;
+    ~TLauncher();
+
+    // Form1, once it is visible and idle; null if it does not come.
+    HWND WaitForForm();
+    // A message box of the launcher with this caption; null if none comes.
+    HWND WaitForMessageBox(const std::wstring& caption);
+    bool WaitForExit(std::chrono::milliseconds timeout = 10s);
+    [[nodiscard]] HWND FocusedWindow() const;
+    [[nodiscard]] DWORD ProcessId() const { return process_.dwProcessId; }
+    [[nodiscard]] HANDLE Process() const { return process_.hProcess; }
+    [[nodiscard]] std::filesystem::path Executable() const { return executable_; }
+
+private:
+    std::filesystem::path executable_;
+    PROCESS_INFORMATION process_{};
+};
+
+// The window the launcher shows with this class and caption, visible or not.
+HWND FindLauncherWindow(DWORD processId, const wchar_t* className, const wchar_t* caption);
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s);
+
+std::wstring TextOf(HWND hwnd);
+// UTF-8, for test messages.
+std::string Narrow(std::wstring_view text);
+
+// Real input through the system's input queue, to whichever window is in
+// the foreground.
+void PressKey(WORD key, bool shift = false);
+void ClickAt(POINT screen);
+void ClickCentre(HWND hwnd);
+void Activate(HWND form);
+
+// The system's DPI for programs started from now on.
+void SetSystemDpi(DWORD dpi);
+
+} // namespace testing_support

@@ -1,0 +1,219 @@
+// The real window against the layout table, at 96 and at 144 DPI.
+
+#include "../../resources/Form1Layout.h"
+#include "LauncherProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using form1::TKind;
+using testing_support::TGameFolder;
+using testing_support::TLauncher;
+
+const wchar_t* ClassOf(TKind kind) {
+    switch (kind) {
+    case TKind::Button:
+    case TKind::CheckBox:
+        return L"Button";
+    case TKind::ComboBox:
+        return L"ComboBox";
+    case TKind::Edit:
+        return L"Edit";
+    case TKind::EditLabel:
+    case TKind::Label:
+    case TKind::Picture:
+        return L"Static";
+    case TKind::PageControl:
+        return L"SysTabControl32";
+    case TKind::Panel:
+        return L"TPanel";
+    case TKind::TabSheet:
+        return L"TTabSheet";
+    }
+    return L"";
+}
+
+// The window's font at a DPI, measured here as the launcher measures it.
+class TFontAt {
+public:
+    TFontAt(int dpi, bool bold) {
+        LOGFONTW font{};
+        font.lfHeight = -::MulDiv(form1::kFontPoints, dpi, 72);
+        font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+        font.lfCharSet = DEFAULT_CHARSET;
+        form1::kFontName.copy(font.lfFaceName, LF_FACESIZE - 1);
+        font_ = ::CreateFontIndirectW(&font);
+        dc_ = ::GetDC(nullptr);
+        previous_ = ::SelectObject(dc_, font_);
+    }
+    TFontAt(const TFontAt&) = delete;
+    TFontAt& operator=(const TFontAt&) = delete;
+    ~TFontAt() {
+        ::SelectObject(dc_, previous_);
+        ::ReleaseDC(nullptr, dc_);
+        ::DeleteObject(font_);
+    }
+    [[nodiscard]] int LineHeight() const {
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc_, &metrics);
+        return metrics.tmHeight;
+    }
+    [[nodiscard]] SIZE Measure(std::wstring_view text) const {
+        RECT box{};
+        ::DrawTextW(dc_, text.data(), static_cast<int>(text.size()), &box,
+                    DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        return {box.right - box.left, box.bottom - box.top};
+    }
+
+private:
+    HFONT font_;
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+RECT InParent(HWND control) {
+    RECT box{};
+    ::GetWindowRect(control, &box);
+    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&box), 2);
+    return box;
+}
+
+std::string Describe(const RECT& box) {
+    return std::to_string(box.left) + "," + std::to_string(box.top) + " " +
+           std::to_string(box.right - box.left) + "x" + std::to_string(box.bottom - box.top);
+}
+
+std::vector<std::wstring> ItemsOf(HWND comboBox) {
+    std::vector<std::wstring> items;
+    const auto count = ::SendMessageW(comboBox, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring item(static_cast<size_t>(::SendMessageW(comboBox, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+        item.resize(static_cast<size_t>(
+            ::SendMessageW(comboBox, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+        items.push_back(item);
+    }
+    return items;
+}
+
+std::vector<std::wstring> Split(std::wstring_view items) {
+    std::vector<std::wstring> parts;
+    for (size_t start = 0; start < items.size();) {
+        const size_t end = std::min(items.find(L'|', start), items.size());
+        parts.emplace_back(items.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+class Form1LayoutTest : public testing::TestWithParam<int> {
+protected:
+    void TearDown() override { testing_support::SetSystemDpi(96); }
+};
+
+TEST_P(Form1LayoutTest, EveryControlMatchesTheLayoutTable) {
+    const int dpi = GetParam();
+    testing_support::SetSystemDpi(static_cast<DWORD>(dpi));
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", "");
+    TLauncher launcher(folder);
+    HWND form = launcher.WaitForForm();
+    ASSERT_NE(form, nullptr);
+
+    const TFontAt font(dpi, false);
+    const TFontAt bold(dpi, true);
+    const int line = font.LineHeight();
+    const auto scale = [&](int value) { return ::MulDiv(value, line, form1::kDesignLineHeight); };
+
+    RECT client{};
+    ::GetClientRect(form, &client);
+    EXPECT_EQ(client.right, scale(form1::kClientWidth));
+    EXPECT_EQ(client.bottom, scale(form1::kClientHeight));
+    EXPECT_EQ(testing_support::TextOf(form), L"Form1");
+
+    std::map<std::wstring_view, HWND> windows{{form1::kFormName, form}};
+    for (const auto& row : form1::kControls) {
+        const std::string name = testing_support::Narrow(row.Name);
+        SCOPED_TRACE(name);
+        HWND parent = windows.at(row.Parent);
+        HWND control = ::GetDlgItem(parent, form1::ControlId(row.Name));
+        ASSERT_NE(control, nullptr);
+        windows[row.Name] = control;
+
+        wchar_t className[64] = {};
+        ::GetClassNameW(control, className, 64);
+        EXPECT_STREQ(className, ClassOf(row.Kind));
+        EXPECT_EQ(::GetParent(control), parent);
+
+        const RECT box = InParent(control);
+        if (row.Kind == TKind::TabSheet) {
+            RECT area{};
+            ::GetClientRect(parent, &area);
+            EXPECT_TRUE(box.left >= 0 && box.top > 0 && box.right <= area.right &&
+                        box.bottom <= area.bottom)
+                << Describe(box);
+        } else {
+            const auto& bounds = *row.Bounds;
+            SIZE size{scale(bounds.Width), scale(bounds.Height)};
+            if (row.Kind == TKind::Label || row.Kind == TKind::EditLabel) {
+                size = (row.Bold ? bold : font).Measure(row.Text);
+            } else if (row.Kind == TKind::Picture) {
+                size = {bounds.Width, bounds.Height};
+            }
+            const RECT expected{scale(bounds.Left), scale(bounds.Top),
+                                scale(bounds.Left) + size.cx, scale(bounds.Top) + size.cy};
+            EXPECT_EQ(Describe(box), Describe(expected));
+        }
+
+        EXPECT_EQ(testing_support::TextOf(control), row.Text);
+        if (row.Kind == TKind::ComboBox) {
+            EXPECT_EQ(ItemsOf(control), Split(row.Items));
+        }
+        if (row.Kind == TKind::CheckBox) {
+            EXPECT_EQ(::SendMessageW(control, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+        }
+        EXPECT_EQ(::IsWindowEnabled(control) != FALSE, row.Enabled);
+        const bool shown = (::GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0;
+        EXPECT_EQ(shown, row.Name != L"Дополнительные") << "only the first page is shown";
+    }
+}
+
+TEST_P(Form1LayoutTest, WindowIsCentredOnTheDesktopAndKeepsItsControlsWhenResized) {
+    testing_support::SetSystemDpi(static_cast<DWORD>(GetParam()));
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", "");
+    TLauncher launcher(folder);
+    HWND form = launcher.WaitForForm();
+    ASSERT_NE(form, nullptr);
+
+    RECT outer{};
+    ::GetWindowRect(form, &outer);
+    const int desktopWidth = ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int desktopHeight = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    EXPECT_EQ(outer.left, ::GetSystemMetrics(SM_XVIRTUALSCREEN) + (desktopWidth - (outer.right - outer.left)) / 2);
+    EXPECT_EQ(outer.top, ::GetSystemMetrics(SM_YVIRTUALSCREEN) + (desktopHeight - (outer.bottom - outer.top)) / 2);
+
+    const auto places = [&] {
+        std::vector<std::string> all;
+        std::map<std::wstring_view, HWND> windows{{form1::kFormName, form}};
+        for (const auto& row : form1::kControls) {
+            windows[row.Name] = ::GetDlgItem(windows.at(row.Parent), form1::ControlId(row.Name));
+            all.push_back(Describe(InParent(windows[row.Name])));
+        }
+        return all;
+    };
+    const auto before = places();
+    ::SetWindowPos(form, nullptr, 0, 0, 600, 500, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client{};
+    ::GetClientRect(form, &client);
+    EXPECT_GT(client.right, 500);
+    EXPECT_EQ(places(), before);
+    ::ShowWindow(form, SW_MAXIMIZE);
+    EXPECT_EQ(places(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, Form1LayoutTest, testing::Values(96, 144));
+
+} // namespace

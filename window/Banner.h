@@ -1,0 +1,11 @@
+#pragma once
+
+#include "GdiHandles.h"
+
+namespace window {
+
+// The banner picture from the executable's resources, decoded by the Windows
+// Imaging Component into an opaque bitmap of its own size.
+TUniqueBitmap LoadBanner(HINSTANCE instance);
+
+} // namespace window

@@ -1,0 +1,133 @@
+#include "Containers.h"
+
+#include "../resources/Form1Layout.h"
+
+#include <uxtheme.h>
+
+#include <vector>
+
+namespace window {
+
+namespace {
+
+bool PassesOnToForm(UINT message) {
+    return message == WM_COMMAND || message == WM_NOTIFY || message == WM_DRAWITEM;
+}
+
+LRESULT ForwardToForm(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::SendMessageW(::GetAncestor(hwnd, GA_ROOT), message, wParam, lParam);
+}
+
+// With visual styles a panel has no background of its own: what lies under
+// it, the parent's background and any sibling below (the banner), shows
+// through.
+void PaintWhatLiesBeneath(HWND panel, HDC dc) {
+    RECT client{};
+    ::GetClientRect(panel, &client);
+    ::DrawThemeParentBackground(panel, dc, &client);
+    std::vector<HWND> below;
+    for (HWND sibling = ::GetWindow(panel, GW_HWNDNEXT); sibling != nullptr;
+         sibling = ::GetWindow(sibling, GW_HWNDNEXT)) {
+        below.push_back(sibling);
+    }
+    POINT origin{};
+    ::ClientToScreen(panel, &origin);
+    for (auto it = below.rbegin(); it != below.rend(); ++it) {
+        if (!::IsWindowVisible(*it)) {
+            continue;
+        }
+        POINT at{};
+        ::ClientToScreen(*it, &at);
+        POINT previous{};
+        ::SetViewportOrgEx(dc, at.x - origin.x, at.y - origin.y, &previous);
+        ::SendMessageW(*it, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        ::SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
+    }
+}
+
+void PaintPanel(HWND panel) {
+    PAINTSTRUCT paint{};
+    HDC dc = ::BeginPaint(panel, &paint);
+    RECT client{};
+    ::GetClientRect(panel, &client);
+    if (::IsAppThemed() != FALSE) {
+        PaintWhatLiesBeneath(panel, dc);
+    } else {
+        ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    }
+    wchar_t caption[256] = {};
+    const int length = ::GetWindowTextW(panel, caption, 256);
+    if (length > 0) {
+        const auto font = reinterpret_cast<HFONT>(::SendMessageW(panel, WM_GETFONT, 0, 0));
+        const HGDIOBJ previous = ::SelectObject(dc, font);
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+        ::DrawTextW(dc, caption, length, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        ::SelectObject(dc, previous);
+    }
+    ::EndPaint(panel, &paint);
+}
+
+LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCCALCSIZE:
+        if (wParam != FALSE) {
+            auto* sizes = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+            ::InflateRect(&sizes->rgrc[0], -form1::kPanelFrame, -form1::kPanelFrame);
+            return 0;
+        }
+        break;
+    case WM_NCPAINT: {
+        HDC dc = ::GetWindowDC(hwnd);
+        RECT frame{};
+        ::GetWindowRect(hwnd, &frame);
+        ::OffsetRect(&frame, -frame.left, -frame.top);
+        ::DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+        ::ReleaseDC(hwnd, dc);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        PaintPanel(hwnd);
+        return 0;
+    // The font belongs to the window; the panel only remembers which it is.
+    case WM_SETFONT:
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(wParam));
+        return 0;
+    case WM_GETFONT:
+        return ::GetWindowLongPtrW(hwnd, GWLP_USERDATA);
+    default:
+        if (PassesOnToForm(message)) {
+            return ForwardToForm(hwnd, message, wParam, lParam);
+        }
+    }
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TabSheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (PassesOnToForm(message)) {
+        return ForwardToForm(hwnd, message, wParam, lParam);
+    }
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void Register(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = name;
+    ::RegisterClassExW(&windowClass);
+}
+
+} // namespace
+
+void RegisterContainerClasses(HINSTANCE instance) {
+    Register(instance, kPanelClass, PanelProc);
+    Register(instance, kTabSheetClass, TabSheetProc);
+}
+
+} // namespace window

@@ -1,0 +1,414 @@
+// Building the launcher window from the layout table, and routing its
+// messages to the handlers.
+
+#include "Application.h"
+#include "Banner.h"
+#include "Containers.h"
+#include "Labels.h"
+#include "Unit1.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using form1::TKind;
+
+constexpr wchar_t kFormClass[] = L"TForm1";
+// A drop-down list shows this many items before it scrolls.
+constexpr int kDropDownCount = 8;
+
+void RegisterFormClass(HINSTANCE instance, WNDPROC procedure, HICON bigIcon, HICON smallIcon) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = bigIcon;
+    windowClass.hIconSm = smallIcon;
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = kFormClass;
+    ::RegisterClassExW(&windowClass);
+}
+
+HICON LoadMainIcon(HINSTANCE instance, int size) {
+    return static_cast<HICON>(
+        ::LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
+
+struct TWindowKind {
+    const wchar_t* ClassName;
+    DWORD Style;
+    DWORD ExStyle;
+};
+
+TWindowKind WindowKindOf(TKind kind) {
+    switch (kind) {
+    case TKind::Button:
+        return {WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case TKind::CheckBox:
+        return {WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, 0};
+    case TKind::ComboBox:
+        return {WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0};
+    case TKind::Edit:
+        return {WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case TKind::EditLabel:
+    case TKind::Label:
+        return {WC_STATICW, SS_OWNERDRAW | SS_NOPREFIX, 0};
+    case TKind::PageControl:
+        return {WC_TABCONTROLW, TCS_MULTILINE | WS_TABSTOP | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+    case TKind::Panel:
+        return {window::kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+    case TKind::Picture:
+        return {WC_STATICW, SS_BITMAP, 0};
+    case TKind::TabSheet:
+        return {window::kTabSheetClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+    }
+    return {WC_STATICW, 0, 0};
+}
+
+// Typed characters reach the drop-down boxes' edit fields only through
+// their key-press handlers; a key set to 0 there is swallowed.
+LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                               UINT_PTR id, DWORD_PTR form) {
+    if (message == WM_CHAR) {
+        auto key = static_cast<wchar_t>(wParam);
+        auto* self = reinterpret_cast<TForm1*>(form);
+        if (static_cast<int>(id) == form1::ControlId(L"ComboBox1")) {
+            self->ComboBox1KeyPress(key);
+        } else {
+            self->ComboBox2KeyPress(key);
+        }
+        if (key == 0) {
+            return 0;
+        }
+        wParam = key;
+    }
+    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    LOGFONTW font{};
+    font.lfHeight = -::MulDiv(form1::kFontPoints, dpi, 72);
+    font.lfCharSet = DEFAULT_CHARSET;
+    form1::kFontName.copy(font.lfFaceName, LF_FACESIZE - 1);
+    font_.reset(::CreateFontIndirectW(&font));
+    font.lfWeight = FW_BOLD;
+    boldFont_.reset(::CreateFontIndirectW(&font));
+    const HGDIOBJ previous = ::SelectObject(screen, font_.get());
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(screen, &metrics);
+    lineHeight_ = metrics.tmHeight;
+    ::SelectObject(screen, previous);
+    ::ReleaseDC(nullptr, screen);
+
+    bigIcon_.reset(LoadMainIcon(instance, ::GetSystemMetrics(SM_CXICON)));
+    smallIcon_.reset(LoadMainIcon(instance, ::GetSystemMetrics(SM_CXSMICON)));
+    RegisterFormClass(instance, WindowProc, bigIcon_.get(), smallIcon_.get());
+    window::RegisterContainerClasses(instance);
+    banner_ = window::LoadBanner(instance);
+
+    RECT outer{0, 0, Scale(form1::kClientWidth), Scale(form1::kClientHeight)};
+    ::AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    ::CreateWindowExW(0, kFormClass, std::wstring(form1::kFormCaption).c_str(),
+                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                      outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                      instance, this);
+    if (handle_ == nullptr) {
+        throw std::runtime_error("Cannot create the launcher window");
+    }
+    CreateControls();
+}
+
+TForm1::~TForm1() {
+    if (handle_ != nullptr) {
+        // The picture control may hold a copy of the banner of its own.
+        const auto shown = reinterpret_cast<HBITMAP>(
+            ::SendMessageW(Image1, STM_SETIMAGE, IMAGE_BITMAP, 0));
+        if (shown != nullptr && shown != banner_.get()) {
+            ::DeleteObject(shown);
+        }
+        ::DestroyWindow(handle_);
+    }
+}
+
+int TForm1::Scale(int value) const {
+    return ::MulDiv(value, lineHeight_, form1::kDesignLineHeight);
+}
+
+HWND TForm1::Find(std::wstring_view name) const { return controls_.at(form1::IndexOf(name)); }
+
+void TForm1::CreateControls() {
+    for (size_t i = 0; i < form1::kControls.size(); ++i) {
+        const auto& row = form1::kControls[i];
+        HWND parent = row.Parent == form1::kFormName ? handle_ : Find(row.Parent);
+        controls_[i] = CreateControl(row, parent);
+        // Later rows lie on top of earlier ones, as the panels over the
+        // banner and over the end of a check box need.
+        ::SetWindowPos(controls_[i], HWND_TOP, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    Button1 = Find(L"Button1");
+    Button2 = Find(L"Button2");
+    PageControl1 = Find(L"PageControl1");
+    TabSheet1 = Find(L"TabSheet1");
+    Дополнительные = Find(L"Дополнительные");
+    Label1 = Find(L"Label1");
+    Label2 = Find(L"Label2");
+    Label3 = Find(L"Label3");
+    ComboBox1 = Find(L"ComboBox1");
+    ComboBox2 = Find(L"ComboBox2");
+    CheckBox1 = Find(L"CheckBox1");
+    CheckBox2 = Find(L"CheckBox2");
+    CheckBox3 = Find(L"CheckBox3");
+    CheckBox4 = Find(L"CheckBox4");
+    CheckBox5 = Find(L"CheckBox5");
+    CheckBox6 = Find(L"CheckBox6");
+    Panel1 = Find(L"Panel1");
+    Panel2 = Find(L"Panel2");
+    LabeledEdit1 = Find(L"LabeledEdit1");
+    LabeledEdit1Label = Find(L"LabeledEdit1.EditLabel");
+    Image1 = Find(L"Image1");
+    LayOutPages();
+    ShowPage(0);
+}
+
+HWND TForm1::CreateControl(const form1::TControlRow& row, HWND parent) {
+    const TWindowKind kind = WindowKindOf(row.Kind);
+    const form1::TBounds bounds = row.Bounds.value_or(form1::TBounds{0, 0, 0, 0});
+    int height = Scale(bounds.Height);
+    if (row.Kind == TKind::ComboBox) {
+        // A drop-down box's height includes its list.
+        height += kDropDownCount * lineHeight_ + 2;
+    }
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | kind.Style;
+    if (row.Kind != TKind::TabSheet) {
+        style |= WS_VISIBLE;
+    }
+    if (!row.Enabled) {
+        style |= WS_DISABLED;
+    }
+    const std::wstring text(row.Text);
+    const auto id = static_cast<INT_PTR>(form1::ControlId(row.Name));
+    HWND control = ::CreateWindowExW(kind.ExStyle, kind.ClassName, text.c_str(), style,
+                                     Scale(bounds.Left), Scale(bounds.Top), Scale(bounds.Width),
+                                     height, parent, reinterpret_cast<HMENU>(id), instance_, nullptr);
+    if (control == nullptr) {
+        throw std::runtime_error("Cannot create the launcher window's controls");
+    }
+    ::SendMessageW(control, WM_SETFONT,
+                   reinterpret_cast<WPARAM>(row.Bold ? boldFont_.get() : font_.get()), FALSE);
+
+    switch (row.Kind) {
+    case TKind::Label:
+    case TKind::EditLabel: {
+        const SIZE size = window::MeasureLabel(control);
+        ::SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    }
+    case TKind::ComboBox: {
+        for (size_t start = 0; start < row.Items.size();) {
+            const size_t end = std::min(row.Items.find(L'|', start), row.Items.size());
+            const std::wstring item(row.Items.substr(start, end - start));
+            ::SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+            start = end + 1;
+        }
+        // Make the closed box exactly as tall as the layout says. The height
+        // set for the field does not map one to one onto the box's everywhere
+        // (Wine adds two pixels), so the box is measured after each try.
+        auto field = ::SendMessageW(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            RECT box{};
+            ::GetWindowRect(control, &box);
+            const int missing = Scale(bounds.Height) - (box.bottom - box.top);
+            if (missing == 0) {
+                break;
+            }
+            field += missing;
+            ::SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+        }
+        ::SetWindowTextW(control, text.c_str());
+        SubclassComboEdit(control);
+        break;
+    }
+    case TKind::Picture: {
+        const auto previous = reinterpret_cast<HBITMAP>(::SendMessageW(
+            control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner_.get())));
+        if (previous != nullptr) {
+            ::DeleteObject(previous);
+        }
+        break;
+    }
+    case TKind::TabSheet: {
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<wchar_t*>(text.c_str());
+        const auto count = ::SendMessageW(parent, TCM_GETITEMCOUNT, 0, 0);
+        ::SendMessageW(parent, TCM_INSERTITEMW, static_cast<WPARAM>(count),
+                       reinterpret_cast<LPARAM>(&item));
+        break;
+    }
+    default:
+        break;
+    }
+    return control;
+}
+
+std::vector<HWND> TForm1::Pages() const {
+    std::vector<HWND> pages;
+    for (size_t i = 0; i < form1::kControls.size(); ++i) {
+        if (form1::kControls[i].Kind == TKind::TabSheet) {
+            pages.push_back(controls_[i]);
+        }
+    }
+    return pages;
+}
+
+void TForm1::LayOutPages() {
+    RECT display{};
+    ::GetClientRect(PageControl1, &display);
+    ::SendMessageW(PageControl1, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    for (HWND page : Pages()) {
+        ::SetWindowPos(page, nullptr, display.left, display.top, display.right - display.left,
+                       display.bottom - display.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void TForm1::ShowPage(int index) {
+    const std::vector<HWND> pages = Pages();
+    ::SendMessageW(PageControl1, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        ::ShowWindow(pages[i], static_cast<int>(i) == index ? SW_SHOW : SW_HIDE);
+    }
+}
+
+void TForm1::Show(int showCommand) {
+    FormShow();
+    if (closed_) {
+        return;
+    }
+    // Centred on the whole desktop across all monitors, never beyond its
+    // left or top edge.
+    RECT outer{};
+    ::GetWindowRect(handle_, &outer);
+    const int width = outer.right - outer.left;
+    const int height = outer.bottom - outer.top;
+    const int desktopLeft = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int desktopTop = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int left = std::max(desktopLeft, desktopLeft + (::GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2);
+    const int top = std::max(desktopTop, desktopTop + (::GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2);
+    ::SetWindowPos(handle_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::ShowWindow(handle_, showCommand);
+    ::UpdateWindow(handle_);
+}
+
+void TForm1::Close() {
+    closed_ = true;
+    ::DestroyWindow(handle_);
+}
+
+void TForm1::SetChecked(HWND checkBox, bool checked) {
+    const bool was = ::SendMessageW(checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    if (was == checked) {
+        return;
+    }
+    ::SendMessageW(checkBox, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    // A change made by the program is a click like the player's.
+    OnCommand(::GetDlgCtrlID(checkBox), BN_CLICKED);
+}
+
+void TForm1::OnCommand(int id, int code) {
+    if (code != BN_CLICKED) {
+        return;
+    }
+    if (id == form1::ControlId(L"Button1")) {
+        window::RunEvent(handle_, [this] { Button1Click(); });
+    } else if (id == form1::ControlId(L"Button2")) {
+        window::RunEvent(handle_, [this] { Button2Click(); });
+    } else if (id == form1::ControlId(L"CheckBox6")) {
+        window::RunEvent(handle_, [this] { CheckBox6Click(); });
+    }
+}
+
+void TForm1::OnActivate(bool active) {
+    if (!active) {
+        HWND focus = ::GetFocus();
+        if (focus != nullptr && ::IsChild(handle_, focus) != FALSE) {
+            lastFocus_ = focus;
+        }
+        return;
+    }
+    // The first time the window becomes active the focus is on "Запуск".
+    HWND focus = lastFocus_ != nullptr && ::IsWindow(lastFocus_) != FALSE ? lastFocus_ : Button1;
+    ::SetFocus(focus);
+}
+
+void TForm1::SubclassComboEdit(HWND comboBox) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ::GetComboBoxInfo(comboBox, &info);
+    ::SetWindowSubclass(info.hwndItem, ComboEditProc, static_cast<UINT_PTR>(::GetDlgCtrlID(comboBox)),
+                        reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK TForm1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->handle_ = hwnd;
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<TForm1*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr) {
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    return self->OnMessage(message, wParam, lParam);
+}
+
+LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->hwndFrom == PageControl1 && header->code == TCN_SELCHANGE) {
+            ShowPage(static_cast<int>(::SendMessageW(PageControl1, TCM_GETCURSEL, 0, 0)));
+        }
+        return 0;
+    }
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->CtlType == ODT_STATIC) {
+            window::DrawLabel(*item);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_ACTIVATE:
+        OnActivate(LOWORD(wParam) != WA_INACTIVE);
+        return 0;
+    case WM_CLOSE:
+        Close();
+        return 0;
+    case WM_DESTROY:
+        ::PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY: {
+        HWND hwnd = handle_;
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        handle_ = nullptr;
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    default:
+        break;
+    }
+    return ::DefWindowProcW(handle_, message, wParam, lParam);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+// Hands a request to the Windows shell with the default verb: a program is
+// started, a web address opened in the default browser. The texts reach the
+// shell whole; what the shell makes of the request is its own affair.
+void ShellStart(HWND owner, std::wstring_view file, std::wstring_view parameters,
+                std::wstring_view directory, int showMode);
+
+// The folder of the launcher's own executable, without a final backslash
+// unless it is a drive root such as C:\.
+std::wstring ExecutableFolder();

@@ -1,0 +1,59 @@
+// What the launcher window does: restore the stored choices when it opens,
+// store them and start the game on "Запуск", open the mod's page, and the
+// two input rules of its controls.
+
+#include "Unit1.h"
+
+#include "LaunchError.h"
+#include "ModPage.h"
+#include "OptionLine.h"
+#include "SettingsFile.h"
+#include "ShellStart.h"
+
+namespace {
+
+constexpr wchar_t kGameExecutable[] = L"WORMS 4 MAYHEM.exe";
+constexpr wchar_t kWrongFolderText[] = L"Киньте лаунчер в папку с игрой, рядом с файлом launcher.cfg";
+constexpr wchar_t kWrongFolderCaption[] = L"В РОТ МНЕ НОГИ";
+// What a refused key press becomes: a character the edit field ignores and
+// that no list item begins with.
+constexpr wchar_t kRefusedKey = 2;
+
+} // namespace
+
+void TForm1::FormShow() {
+    launch::TLaunchSettings settings = Gather();
+    try {
+        launch::ReadSettingsFile(settings);
+    } catch (const launch::TLaunchError&) {
+        // The window is still hidden, so the box stands alone.
+        ::MessageBoxW(handle_, kWrongFolderText, kWrongFolderCaption, MB_OK);
+        Close();
+        return;
+    }
+    Scatter(settings);
+}
+
+void TForm1::Button1Click() {
+    // A launcher that lost its settings file must not quietly make a new one.
+    launch::ReadSettingsText();
+    launch::WriteSettingsFile(launch::ComposeOptionLine(Gather()));
+    // The game starts in the launcher's folder with a clean command line.
+    ShellStart(handle_, kGameExecutable, L"", ExecutableFolder(), SW_SHOW);
+}
+
+void TForm1::Button2Click() { ShellStart(handle_, kModPageAddress, L"", L"", SW_SHOW); }
+
+void TForm1::CheckBox6Click() {
+    const bool longNick = ::SendMessageW(CheckBox6, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    if (!longNick) {
+        ::SetWindowTextW(LabeledEdit1, L"");
+    }
+    ::EnableWindow(LabeledEdit1, longNick ? TRUE : FALSE);
+    ::EnableWindow(LabeledEdit1Label, longNick ? TRUE : FALSE);
+    ::InvalidateRect(LabeledEdit1Label, nullptr, TRUE);
+}
+
+void TForm1::ComboBox1KeyPress(wchar_t& key) { key = kRefusedKey; }
+
+void TForm1::ComboBox2KeyPress(wchar_t& key) { key = kRefusedKey; }

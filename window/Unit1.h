@@ -1,0 +1,91 @@
+#pragma once
+
+#include "../resources/Form1Layout.h"
+#include "GdiHandles.h"
+#include "LaunchSettings.h"
+
+#include <windows.h>
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+// The launcher window. Its controls bear the names of the layout table; the
+// handlers below are the window's whole behaviour.
+class TForm1 {
+public:
+    explicit TForm1(HINSTANCE instance);
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+    ~TForm1();
+
+    [[nodiscard]] HWND Handle() const { return handle_; }
+    // Runs FormShow while the window is hidden, then shows it centred on the
+    // desktop, unless FormShow closed it.
+    void Show(int showCommand);
+    // Tab, Shift+Tab and Enter on a push button, which a plain window does
+    // not do by itself. True when the message was used.
+    bool HandleDialogKey(const MSG& message);
+
+    void FormShow();
+    void Button1Click();
+    void Button2Click();
+    void CheckBox6Click();
+    void ComboBox1KeyPress(wchar_t& key);
+    void ComboBox2KeyPress(wchar_t& key);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateControls();
+    HWND CreateControl(const form1::TControlRow& row, HWND parent);
+    void OnCommand(int id, int code);
+    void OnActivate(bool active);
+    void ShowPage(int index);
+    void SubclassComboEdit(HWND comboBox);
+    void MoveFocus(int step);
+    void LayOutPages();
+    [[nodiscard]] std::vector<HWND> Pages() const;
+    void Close();
+    void SetChecked(HWND checkBox, bool checked);
+
+    [[nodiscard]] int Scale(int value) const;
+    [[nodiscard]] HWND Find(std::wstring_view name) const;
+    [[nodiscard]] launch::TLaunchSettings Gather() const;
+    void Scatter(const launch::TLaunchSettings& settings);
+
+    HINSTANCE instance_;
+    HWND handle_ = nullptr;
+    window::TUniqueFont font_;
+    window::TUniqueFont boldFont_;
+    window::TUniqueBitmap banner_;
+    window::TUniqueIcon bigIcon_;
+    window::TUniqueIcon smallIcon_;
+    int lineHeight_ = form1::kDesignLineHeight;
+    std::array<HWND, form1::kControls.size()> controls_{};
+    HWND lastFocus_ = nullptr;
+    bool closed_ = false;
+
+public:
+    HWND Button1 = nullptr;
+    HWND Button2 = nullptr;
+    HWND PageControl1 = nullptr;
+    HWND TabSheet1 = nullptr;
+    HWND Дополнительные = nullptr;
+    HWND Label1 = nullptr;
+    HWND Label2 = nullptr;
+    HWND Label3 = nullptr;
+    HWND ComboBox1 = nullptr;
+    HWND ComboBox2 = nullptr;
+    HWND CheckBox1 = nullptr;
+    HWND CheckBox2 = nullptr;
+    HWND CheckBox3 = nullptr;
+    HWND CheckBox4 = nullptr;
+    HWND CheckBox5 = nullptr;
+    HWND CheckBox6 = nullptr;
+    HWND Panel1 = nullptr;
+    HWND Panel2 = nullptr;
+    HWND LabeledEdit1 = nullptr;
+    HWND LabeledEdit1Label = nullptr;
+    HWND Image1 = nullptr;
+};
