@@ -1,5 +1,7 @@
 #include "LauncherProcess.h"
 
+#include "../../resources/Form1Layout.h"
+
 #include <thread>
 #include <vector>
 
@@ -68,17 +70,30 @@ HWND TLauncher::WaitForForm() {
     if (form != nullptr) {
         ::WaitForInputIdle(process_.hProcess, 5000);
     }
+    form_ = form;
     return form;
 }
 
-HWND TLauncher::WaitForMessageBox(const std::wstring& caption) {
-    HWND box = nullptr;
-    WaitUntil([&] {
-        box = FindLauncherWindow(process_.dwProcessId, L"#32770", caption.c_str());
-        return box != nullptr && ::IsWindowVisible(box) != FALSE;
-    });
-    return box;
+HWND TLauncher::Control(std::wstring_view name) const {
+    const auto& row = form1::kControls.at(form1::IndexOf(name));
+    HWND parent = row.Parent == form1::kFormName ? form_ : Control(row.Parent);
+    return ::GetDlgItem(parent, form1::ControlId(name));
 }
+
+HWND TLauncher::WaitForMessageBox(const std::wstring& caption, std::chrono::milliseconds timeout) {
+    HWND box = nullptr;
+    const bool shown = WaitUntil(
+        [&] {
+            box = FindLauncherWindow(process_.dwProcessId, L"#32770", caption.c_str());
+            return box != nullptr && ::IsWindowVisible(box) != FALSE;
+        },
+        timeout);
+    return shown ? box : nullptr;
+}
+
+std::wstring MessageBoxText(HWND box) { return TextOf(::GetDlgItem(box, 0xFFFF)); }
+
+void PressOk(HWND box) { ::SendMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0); }
 
 bool TLauncher::WaitForExit(std::chrono::milliseconds timeout) {
     return ::WaitForSingleObject(process_.hProcess, static_cast<DWORD>(timeout.count())) ==

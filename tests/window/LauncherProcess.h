@@ -25,15 +25,18 @@ public:
     // Form1, once it is visible and idle; null if it does not come.
     HWND WaitForForm();
     // A message box of the launcher with this caption; null if none comes.
-    HWND WaitForMessageBox(const std::wstring& caption);
+    HWND WaitForMessageBox(const std::wstring& caption, std::chrono::milliseconds timeout = 10s);
     bool WaitForExit(std::chrono::milliseconds timeout = 10s);
     [[nodiscard]] HWND FocusedWindow() const;
+    // A control of Form1 by its name in the layout table.
+    [[nodiscard]] HWND Control(std::wstring_view name) const;
     [[nodiscard]] DWORD ProcessId() const { return process_.dwProcessId; }
     [[nodiscard]] HANDLE Process() const { return process_.hProcess; }
     [[nodiscard]] std::filesystem::path Executable() const { return executable_; }
 
 private:
     std::filesystem::path executable_;
+    HWND form_ = nullptr;
     PROCESS_INFORMATION process_{};
 };
 
@@ -52,6 +55,11 @@ void PressKey(WORD key, bool shift = false);
 void ClickAt(POINT screen);
 void ClickCentre(HWND hwnd);
 void Activate(HWND form);
+
+// The text a message box shows.
+std::wstring MessageBoxText(HWND box);
+// Presses a message box's OK button.
+void PressOk(HWND box);
 
 // The system's DPI for programs started from now on.
 void SetSystemDpi(DWORD dpi);

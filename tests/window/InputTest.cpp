@@ -1,0 +1,199 @@
+// The window's input rules and keyboard, driven with real key presses.
+
+#include "LauncherProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::PressKey;
+using testing_support::TextOf;
+using testing_support::TGameFolder;
+using testing_support::TLauncher;
+using testing_support::WaitUntil;
+
+void PutOnClipboard(const std::wstring& text) {
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(::GlobalLock(memory)));
+    ::GlobalUnlock(memory);
+    ::SetClipboardData(CF_UNICODETEXT, memory);
+    ::CloseClipboard();
+}
+
+void PressCtrl(WORD key) {
+    INPUT inputs[4]{};
+    const WORD keys[4] = {VK_CONTROL, key, key, VK_CONTROL};
+    for (int i = 0; i < 4; ++i) {
+        inputs[i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wVk = keys[i];
+        inputs[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    ::SendInput(4, inputs, sizeof(INPUT));
+    ::Sleep(50);
+}
+
+class LauncherInputTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_.Write("launcher.cfg", "/W800 /H600 /REFRESH:60 //nosound /UNKNOWN\r\n");
+        form_ = launcher_.WaitForForm();
+        ASSERT_NE(form_, nullptr);
+        testing_support::Activate(form_);
+    }
+
+    // The control that has the keyboard focus, a drop-down box for its edit field.
+    [[nodiscard]] bool HasFocus(std::wstring_view name) const {
+        HWND control = launcher_.Control(name);
+        HWND focus = launcher_.FocusedWindow();
+        return focus == control || ::IsChild(control, focus) != FALSE;
+    }
+    bool WaitForFocus(std::wstring_view name) {
+        return WaitUntil([&] { return HasFocus(name); }, std::chrono::seconds(3));
+    }
+    bool Checked(std::wstring_view name) {
+        return ::SendMessageW(launcher_.Control(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+
+    TGameFolder folder_;
+    TLauncher launcher_{folder_};
+    HWND form_ = nullptr;
+};
+
+struct TComboCase {
+    const wchar_t* Name;
+    const wchar_t* Shown;
+    const wchar_t* Chosen;
+};
+
+TEST_F(LauncherInputTest, DropDownBoxesRefuseTypingButNotTheListOrEditingKeys) {
+    const TComboCase cases[] = {{L"ComboBox1", L"800x600", L"1024x768"},
+                                {L"ComboBox2", L"60 Гц", L"75 Гц"}};
+    for (const auto& [name, shown, chosen] : cases) {
+        SCOPED_TRACE(testing_support::Narrow(name));
+        HWND box = launcher_.Control(name);
+        testing_support::ClickCentre(box);
+        ASSERT_TRUE(WaitForFocus(name));
+        ASSERT_EQ(TextOf(box), shown);
+
+        PressKey('1');
+        PressKey(VK_BACK);
+        PressKey(VK_SPACE);
+        PutOnClipboard(L"99");
+        PressCtrl('V');
+        PressCtrl('X');
+        PressCtrl('Z');
+        EXPECT_EQ(TextOf(box), shown) << "typed characters must change nothing";
+
+        PressKey(VK_HOME);
+        PressKey(VK_DELETE);
+        EXPECT_EQ(TextOf(box), std::wstring(shown).substr(1)) << "Delete still deletes";
+        PressKey(VK_INSERT, true);
+        EXPECT_EQ(TextOf(box), std::wstring(L"99") + (std::wstring(shown).substr(1)))
+            << "Shift+Insert still pastes";
+
+        for (int i = 0; i < 6 && TextOf(box) != chosen; ++i) {
+            PressKey(VK_DOWN);
+        }
+        EXPECT_EQ(TextOf(box), chosen) << "the arrow keys still choose from the list";
+    }
+}
+
+TEST_F(LauncherInputTest, TabWalksTheControlsInOrderAndPassesOverPanels) {
+    ASSERT_TRUE(WaitForFocus(L"Button1")) << "the focus starts on Запуск";
+    const wchar_t* order[] = {L"PageControl1", L"CheckBox1", L"CheckBox2", L"ComboBox1",
+                              L"ComboBox2",    L"Button2",   L"Button1"};
+    for (const auto* name : order) {
+        PressKey(VK_TAB);
+        EXPECT_TRUE(WaitForFocus(name)) << testing_support::Narrow(name);
+    }
+    PressKey(VK_TAB, true);
+    EXPECT_TRUE(WaitForFocus(L"Button2")) << "Shift+Tab goes back";
+
+    // On the second page the tab order runs through the panel to the name field.
+    PressKey(VK_TAB);
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitForFocus(L"PageControl1"));
+    PressKey(VK_RIGHT);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(launcher_.Control(L"Дополнительные")) != FALSE; }));
+    const wchar_t* second[] = {L"CheckBox3", L"CheckBox4", L"CheckBox5", L"CheckBox6", L"Button2"};
+    for (const auto* name : second) {
+        PressKey(VK_TAB);
+        EXPECT_TRUE(WaitForFocus(name)) << testing_support::Narrow(name);
+    }
+}
+
+TEST_F(LauncherInputTest, LongNickSwitchEnablesTheNameFieldAndClearsItWhenOff) {
+    HWND edit = launcher_.Control(L"LabeledEdit1");
+    HWND label = launcher_.Control(L"LabeledEdit1.EditLabel");
+    ASSERT_FALSE(::IsWindowEnabled(edit));
+    ASSERT_FALSE(::IsWindowEnabled(label));
+
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitForFocus(L"PageControl1"));
+    PressKey(VK_RIGHT);
+    for (int i = 0; i < 4; ++i) {
+        PressKey(VK_TAB);
+    }
+    ASSERT_TRUE(WaitForFocus(L"CheckBox6"));
+    PressKey(VK_SPACE);
+    ASSERT_TRUE(WaitUntil([&] { return Checked(L"CheckBox6"); }));
+    EXPECT_TRUE(::IsWindowEnabled(edit));
+    EXPECT_TRUE(::IsWindowEnabled(label));
+
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitForFocus(L"LabeledEdit1"));
+    for (const WORD key : {'G', 'I', 'Z', 'M', 'O'}) {
+        PressKey(key);
+    }
+    EXPECT_EQ(TextOf(edit), L"gizmo");
+
+    PressKey(VK_TAB, true);
+    ASSERT_TRUE(WaitForFocus(L"CheckBox6"));
+    PressKey(VK_SPACE);
+    ASSERT_TRUE(WaitUntil([&] { return !Checked(L"CheckBox6"); }));
+    EXPECT_FALSE(::IsWindowEnabled(edit));
+    EXPECT_FALSE(::IsWindowEnabled(label));
+    EXPECT_EQ(TextOf(edit), L"") << "unchecking clears the name";
+
+    PressKey(VK_SPACE);
+    ASSERT_TRUE(WaitUntil([&] { return Checked(L"CheckBox6"); }));
+    EXPECT_TRUE(::IsWindowEnabled(edit));
+    EXPECT_EQ(TextOf(edit), L"");
+}
+
+TEST_F(LauncherInputTest, EnterPressesOnlyTheFocusedPushButtonAndEscapeNothing) {
+    ASSERT_TRUE(WaitForFocus(L"Button1"));
+    PressKey(VK_ESCAPE);
+    testing_support::ClickCentre(launcher_.Control(L"ComboBox1"));
+    ASSERT_TRUE(WaitForFocus(L"ComboBox1"));
+    PressKey(VK_RETURN);
+    // The keys are handled in order: once Tab has moved the focus, Escape
+    // and Enter have been handled too.
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitForFocus(L"ComboBox2"));
+    EXPECT_EQ(folder_.Read("launcher.cfg"), "/W800 /H600 /REFRESH:60 //nosound /UNKNOWN\r\n");
+    EXPECT_TRUE(::IsWindow(form_));
+
+    PressKey(VK_TAB);
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitForFocus(L"Button1"));
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] {
+        return folder_.Read("launcher.cfg") == "/W800 /H600 /REFRESH:60 //nosound\r\n";
+    })) << "Enter on Запуск launches";
+}
+
+TEST(LauncherStartTest, EnterRightAfterStartLaunches) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", "/W1024 /H768 /REFRESH:60 /EXTRA\r\n");
+    TLauncher launcher(folder);
+    HWND form = launcher.WaitForForm();
+    ASSERT_NE(form, nullptr);
+    testing_support::Activate(form);
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return folder.Read("launcher.cfg") == "/W1024 /H768 /REFRESH:60\r\n"; }));
+}
+
+} // namespace
