@@ -70,13 +70,13 @@ void PaintPanel(HWND panel) {
 
 LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_NCCALCSIZE:
-        if (wParam != FALSE) {
-            auto* sizes = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
-            ::InflateRect(&sizes->rgrc[0], -form1::kPanelFrame, -form1::kPanelFrame);
-            return 0;
-        }
-        break;
+    case WM_NCCALCSIZE: {
+        // The frame lies outside the client area, which children count from.
+        auto* client = wParam != FALSE ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                                       : reinterpret_cast<RECT*>(lParam);
+        ::InflateRect(client, -form1::kPanelFrame, -form1::kPanelFrame);
+        return 0;
+    }
     case WM_NCPAINT: {
         HDC dc = ::GetWindowDC(hwnd);
         RECT frame{};

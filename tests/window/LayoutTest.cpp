@@ -168,6 +168,12 @@ TEST_P(Form1LayoutTest, EveryControlMatchesTheLayoutTable) {
         }
 
         EXPECT_EQ(testing_support::TextOf(control), row.Text);
+        if (row.Kind == TKind::Panel) {
+            RECT inner{};
+            ::GetClientRect(control, &inner);
+            EXPECT_EQ(inner.right, box.right - box.left - 2 * form1::kPanelFrame) << "frame outside";
+            EXPECT_EQ(inner.bottom, box.bottom - box.top - 2 * form1::kPanelFrame);
+        }
         if (row.Kind == TKind::ComboBox) {
             EXPECT_EQ(ItemsOf(control), Split(row.Items));
         }
