@@ -1,73 +1,19 @@
 // The launcher's whole job, end to end: restoring the stored choices,
 // launching a stand-in game and opening the mod's page in a stand-in browser.
 
+#include "GameChecks.h"
 #include "LauncherProcess.h"
-#include "LaunchError.h"
-#include "win32/WideText.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testing_support::TextOf;
-using testing_support::TGameFolder;
-using testing_support::TLauncher;
-using testing_support::WaitUntil;
-
-const std::wstring kWrongFolderCaption = L"В РОТ МНЕ НОГИ";
-const std::wstring kErrorCaption = L"Launcher";
-
-// One start of the stand-in game: the folder it ran in and its command line.
-struct TGameStart {
-    std::string Folder;
-    std::string CommandLine;
-};
-
-std::vector<TGameStart> GameStarts(const TGameFolder& folder) {
-    std::vector<TGameStart> starts;
-    std::istringstream log(folder.Read("game-starts.log"));
-    for (std::string line; std::getline(log, line);) {
-        const size_t bar = line.find('|');
-        starts.push_back({line.substr(0, bar), line.substr(bar + 1)});
-    }
-    return starts;
-}
-
-// What follows the program's name on a command line.
-std::string ArgumentsOf(const std::string& commandLine) {
-    const size_t end = commandLine[0] == '"' ? commandLine.find('"', 1) + 1 : commandLine.find(' ');
-    const std::string rest = end >= commandLine.size() ? "" : commandLine.substr(end);
-    return rest.substr(std::min(rest.find_first_not_of(' '), rest.size()));
-}
-
-void InstallGame(const TGameFolder& folder) {
-    fs::copy_file(testing_support::WinePathOf(FAKE_GAME_EXE), folder.Path() / "WORMS 4 MAYHEM.exe");
-}
-
-std::wstring ExpectedError(const char16_t* verb, const TGameFolder& folder, DWORD error) {
-    return L"Cannot " + launch::win32::ToWide(verb) + L" file \"" +
-           (folder.Path() / "launcher.cfg").wstring() + L"\". " +
-           launch::win32::ToWide(launch::TrimSystemText(launch::win32::SystemErrorText(error))) +
-           L".";
-}
-
-bool ShowsIcon(HWND box) {
-    for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
-         child = ::GetWindow(child, GW_HWNDNEXT)) {
-        const LONG style = ::GetWindowLongW(child, GWL_STYLE);
-        if ((style & WS_VISIBLE) != 0 && (style & SS_TYPEMASK) == SS_ICON &&
-            ::SendMessageW(child, STM_GETICON, 0, 0) != 0) {
-            return true;
-        }
-    }
-    return false;
-}
+using namespace testing_support;
 
 bool Checked(const TLauncher& launcher, std::wstring_view name) {
     return ::SendMessageW(launcher.Control(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -78,14 +24,14 @@ TEST(LauncherActionsTest, WithoutASettingsFileItSaysWhereItBelongsAndQuits) {
     TLauncher launcher(folder);
     HWND box = launcher.WaitForMessageBox(kWrongFolderCaption);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(testing_support::MessageBoxText(box),
+    EXPECT_EQ(MessageBoxText(box),
               L"Киньте лаунчер в папку с игрой, рядом с файлом launcher.cfg");
     EXPECT_EQ(::GetDlgItem(box, IDCANCEL), nullptr) << "OK only";
     EXPECT_FALSE(ShowsIcon(box));
-    HWND form = testing_support::FindLauncherWindow(launcher.ProcessId(), L"TForm1", L"Form1");
+    HWND form = FindLauncherWindow(launcher.ProcessId(), L"TForm1", L"Form1");
     EXPECT_TRUE(form == nullptr || ::IsWindowVisible(form) == FALSE) << "the box stands alone";
 
-    testing_support::PressOk(box);
+    PressOk(box);
     EXPECT_TRUE(launcher.WaitForExit());
     EXPECT_FALSE(folder.Has("launcher.cfg"));
 }
@@ -94,31 +40,31 @@ TEST(LauncherActionsTest, RestoresTheStoredLineAndLaunchesWithItUnchanged) {
     const TGameFolder folder;
     const std::string line = "/W1280 /H1024 /REFRESH:75 //nomovies //NOHUD /HOST /NAME:Gizmo";
     folder.Write("launcher.cfg", line + "\r\n");
-    InstallGame(folder);
+    InstallGame(folder.Path());
     TLauncher launcher(folder);
     ASSERT_NE(launcher.WaitForForm(), nullptr);
 
     EXPECT_EQ(TextOf(launcher.Control(L"ComboBox1")), L"1280x1024");
     EXPECT_EQ(TextOf(launcher.Control(L"ComboBox2")), L"75 Гц");
     for (const auto* name : {L"CheckBox2", L"CheckBox5", L"CheckBox6"}) {
-        EXPECT_TRUE(Checked(launcher, name)) << testing_support::Narrow(name);
+        EXPECT_TRUE(Checked(launcher, name)) << Narrow(name);
     }
     for (const auto* name : {L"CheckBox1", L"CheckBox3", L"CheckBox4"}) {
-        EXPECT_FALSE(Checked(launcher, name)) << testing_support::Narrow(name);
+        EXPECT_FALSE(Checked(launcher, name)) << Narrow(name);
     }
     EXPECT_TRUE(::IsWindowEnabled(launcher.Control(L"LabeledEdit1")));
     EXPECT_EQ(TextOf(launcher.Control(L"LabeledEdit1")), L"Gizmo");
 
     folder.Write("launcher.cfg", line + " /STALE\r\n");
-    testing_support::ClickCentre(launcher.Control(L"Button1"));
-    ASSERT_TRUE(WaitUntil([&] { return GameStarts(folder).size() == 1; }));
+    ClickCentre(launcher.Control(L"Button1"));
+    ASSERT_TRUE(WaitUntil([&] { return GameStarts(folder.Path()).size() == 1; }));
     EXPECT_EQ(folder.Read("launcher.cfg"), line + "\r\n");
-    const auto start = GameStarts(folder).front();
-    EXPECT_EQ(start.Folder, testing_support::Narrow(folder.Path().wstring()));
+    const auto start = GameStarts(folder.Path()).front();
+    EXPECT_EQ(start.Folder, Narrow(folder.Path().wstring()));
     EXPECT_EQ(ArgumentsOf(start.CommandLine), "") << start.CommandLine;
 
-    testing_support::ClickCentre(launcher.Control(L"Button1"));
-    EXPECT_TRUE(WaitUntil([&] { return GameStarts(folder).size() == 2; })) << "every click starts it";
+    ClickCentre(launcher.Control(L"Button1"));
+    EXPECT_TRUE(WaitUntil([&] { return GameStarts(folder.Path()).size() == 2; })) << "every click starts it";
     EXPECT_TRUE(::IsWindowVisible(launcher.Control(L"Button1")));
 }
 
@@ -130,9 +76,9 @@ TEST(LauncherActionsTest, ChangedChoicesAreStored) {
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(Checked(launcher, L"CheckBox1"));
     ::SendMessageW(launcher.Control(L"ComboBox1"), CB_SETCURSEL, 2, 0);
-    testing_support::ClickCentre(launcher.Control(L"CheckBox2"));
+    ClickCentre(launcher.Control(L"CheckBox2"));
     ASSERT_TRUE(WaitUntil([&] { return Checked(launcher, L"CheckBox2"); }));
-    testing_support::ClickCentre(launcher.Control(L"Button1"));
+    ClickCentre(launcher.Control(L"Button1"));
     EXPECT_TRUE(WaitUntil([&] {
         return folder.Read("launcher.cfg") == "/W1024 /H768 /REFRESH:60 //nomovies //nosound\r\n";
     })) << folder.Read("launcher.cfg");
@@ -158,20 +104,20 @@ TEST_P(LauncherFailureTest, IsReportedAndStartsNoGame) {
     const TGameFolder folder;
     const std::string stored = "/W800 /H600 /REFRESH:60\r\n";
     folder.Write("launcher.cfg", stored);
-    InstallGame(folder);
+    InstallGame(folder.Path());
     TLauncher launcher(folder);
     HWND form = launcher.WaitForForm();
     ASSERT_NE(form, nullptr);
     const bool existed = GetParam().Error != ERROR_FILE_NOT_FOUND;
     GetParam().Break(folder);
 
-    testing_support::ClickCentre(launcher.Control(L"Button1"));
+    ClickCentre(launcher.Control(L"Button1"));
     HWND box = launcher.WaitForMessageBox(kErrorCaption);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(testing_support::MessageBoxText(box), ExpectedError(GetParam().Verb, folder, GetParam().Error));
+    EXPECT_EQ(MessageBoxText(box), ExpectedFileError(GetParam().Verb, folder.Path() / "launcher.cfg", GetParam().Error));
     EXPECT_EQ(::GetWindow(box, GW_OWNER), form);
     EXPECT_TRUE(ShowsIcon(box)) << "an error icon";
-    testing_support::PressOk(box);
+    PressOk(box);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(box) == FALSE; }));
 
     EXPECT_TRUE(::IsWindowVisible(form)) << "the window carries on";
@@ -194,7 +140,7 @@ TEST(LauncherActionsTest, MissingGameStillStoresTheChoicesAndReportsNothing) {
     folder.Write("launcher.cfg", "/W800 /H600 /REFRESH:60 /STALE\r\n");
     TLauncher launcher(folder);
     ASSERT_NE(launcher.WaitForForm(), nullptr);
-    testing_support::ClickCentre(launcher.Control(L"Button1"));
+    ClickCentre(launcher.Control(L"Button1"));
     EXPECT_TRUE(WaitUntil([&] { return folder.Read("launcher.cfg") == "/W800 /H600 /REFRESH:60\r\n"; }));
     EXPECT_EQ(launcher.WaitForMessageBox(kErrorCaption, 1500ms), nullptr);
 }
@@ -206,24 +152,24 @@ TEST(LauncherActionsTest, GameStartsInALongCyrillicFolder) {
     ASSERT_GT(deep.wstring().size(), 79U);
     const TGameFolder folder(deep);
     folder.Write("launcher.cfg", "/W800 /H600 /REFRESH:60\r\n");
-    InstallGame(folder);
+    InstallGame(folder.Path());
     TLauncher launcher(folder);
     ASSERT_NE(launcher.WaitForForm(), nullptr);
-    testing_support::ClickCentre(launcher.Control(L"Button1"));
-    ASSERT_TRUE(WaitUntil([&] { return GameStarts(folder).size() == 1; }));
-    EXPECT_EQ(GameStarts(folder).front().Folder, testing_support::Narrow(folder.Path().wstring()));
+    ClickCentre(launcher.Control(L"Button1"));
+    ASSERT_TRUE(WaitUntil([&] { return GameStarts(folder.Path()).size() == 1; }));
+    EXPECT_EQ(GameStarts(folder.Path()).front().Folder, Narrow(folder.Path().wstring()));
 }
 
 TEST(LauncherActionsTest, SiteButtonOpensTheModPageInTheBrowser) {
     const char* logPath = std::getenv("LAUNCHER_BROWSER_LOG");
     ASSERT_NE(logPath, nullptr) << "LAUNCHER_BROWSER_LOG is not set";
-    const fs::path log = testing_support::WinePathOf(logPath);
+    const fs::path log = WinePathOf(logPath);
     fs::remove(log);
     const TGameFolder folder;
     folder.Write("launcher.cfg", "/W800 /H600 /REFRESH:60\r\n");
     TLauncher launcher(folder);
     ASSERT_NE(launcher.WaitForForm(), nullptr);
-    testing_support::ClickCentre(launcher.Control(L"Button2"));
+    ClickCentre(launcher.Control(L"Button2"));
     const auto opened = [&] {
         std::ifstream in(log);
         std::string line;

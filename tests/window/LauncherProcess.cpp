@@ -9,14 +9,25 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 
-TLauncher::TLauncher(const TGameFolder& folder) {
-    executable_ = folder.Path() / "Launcher.exe";
-    fs::copy_file(WinePathOf(LAUNCHER_EXE), executable_, fs::copy_options::overwrite_existing);
+namespace {
+
+fs::path CopyInto(const TGameFolder& folder) {
+    const fs::path copy = folder.Path() / "Launcher.exe";
+    fs::copy_file(WinePathOf(LAUNCHER_EXE), copy, fs::copy_options::overwrite_existing);
+    return copy;
+}
+
+} // namespace
+
+TLauncher::TLauncher(const TGameFolder& folder) : TLauncher(folder.Path(), CopyInto(folder)) {}
+
+TLauncher::TLauncher(const fs::path& gameFolder, const fs::path& executable)
+    : executable_(executable) {
     std::wstring commandLine = L"\"" + executable_.wstring() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (!::CreateProcessW(executable_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                          nullptr, folder.Path().c_str(), &startup, &process_)) {
+                          nullptr, gameFolder.c_str(), &startup, &process_)) {
         throw std::runtime_error("cannot start Launcher.exe");
     }
 }

@@ -13,11 +13,13 @@ namespace testing_support {
 
 using namespace std::chrono_literals;
 
-// The real Launcher.exe, copied into a game folder and started there as a
-// player would. Closed (or killed) when the test ends.
+// The real Launcher.exe started in a game folder, as a player would: by
+// default the build's own copied into the folder. Closed (or killed) when
+// the test ends.
 class TLauncher {
 public:
     explicit TLauncher(const TGameFolder& folder);
+    TLauncher(const std::filesystem::path& gameFolder, const std::filesystem::path& executable);
     TLauncher(const TLauncher&) = delete;
     TLauncher& operator=(const TLauncher&) = delete;
     ~TLauncher();

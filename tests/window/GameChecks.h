@@ -1,0 +1,32 @@
+#pragma once
+
+#include "GameFolder.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// One start of the stand-in game: the folder it ran in and its command line.
+struct TGameStart {
+    std::string Folder;
+    std::string CommandLine;
+};
+
+// Puts the stand-in game into the folder as WORMS 4 MAYHEM.exe.
+void InstallGame(const std::filesystem::path& folder);
+std::vector<TGameStart> GameStarts(const std::filesystem::path& folder);
+// What follows the program's name on a command line.
+std::string ArgumentsOf(const std::string& commandLine);
+
+// The launcher's error report for launcher.cfg at this path.
+std::wstring ExpectedFileError(const char16_t* verb, const std::filesystem::path& config, DWORD error);
+bool ShowsIcon(HWND messageBox);
+
+inline const std::wstring kErrorCaption = L"Launcher";
+inline const std::wstring kWrongFolderCaption = L"В РОТ МНЕ НОГИ";
+
+} // namespace testing_support
