@@ -137,6 +137,13 @@ std::string Narrow(std::wstring_view text) {
     return bytes;
 }
 
+std::wstring Widen(std::string_view text) {
+    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    return wide;
+}
+
 void PressKey(WORD key, bool shift) {
     std::vector<INPUT> inputs;
     const auto add = [&](WORD vk, DWORD flags) {

@@ -48,8 +48,9 @@ HWND FindLauncherWindow(DWORD processId, const wchar_t* className, const wchar_t
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s);
 
 std::wstring TextOf(HWND hwnd);
-// UTF-8, for test messages.
+// UTF-8, for test messages, and back.
 std::string Narrow(std::wstring_view text);
+std::wstring Widen(std::string_view text);
 
 // Real input through the system's input queue, to whichever window is in
 // the foreground.

@@ -1,0 +1,105 @@
+// What Launcher.exe carries besides its code: icon, manifest, version.
+
+#include "LauncherProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class LauncherResourcesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        module_ = ::LoadLibraryExW(testing_support::WinePathOf(LAUNCHER_EXE).c_str(), nullptr,
+                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        ASSERT_NE(module_, nullptr);
+    }
+    void TearDown() override { ::FreeLibrary(module_); }
+
+    [[nodiscard]] std::string Resource(const wchar_t* name, const wchar_t* type) const {
+        HRSRC found = ::FindResourceW(module_, name, type);
+        if (found == nullptr) {
+            return {};
+        }
+        const auto* bytes = static_cast<const char*>(::LockResource(::LoadResource(module_, found)));
+        return {bytes, ::SizeofResource(module_, found)};
+    }
+
+    HMODULE module_ = nullptr;
+};
+
+#pragma pack(push, 2)
+struct TIconDirectoryEntry {
+    BYTE Width;
+    BYTE Height;
+    BYTE ColorCount;
+    BYTE Reserved;
+    WORD Planes;
+    WORD BitCount;
+    DWORD BytesInRes;
+    WORD Id;
+};
+#pragma pack(pop)
+
+TEST_F(LauncherResourcesTest, MainIconIsOne50x50ImageOf32Bits) {
+    const std::string group = Resource(L"MAINICON", RT_GROUP_ICON);
+    ASSERT_GE(group.size(), 6 + sizeof(TIconDirectoryEntry));
+    const WORD count = *reinterpret_cast<const WORD*>(group.data() + 4);
+    EXPECT_EQ(count, 1);
+    const auto* entry = reinterpret_cast<const TIconDirectoryEntry*>(group.data() + 6);
+    EXPECT_EQ(entry->Width, 50);
+    EXPECT_EQ(entry->Height, 50);
+    EXPECT_EQ(entry->BitCount, 32);
+}
+
+TEST_F(LauncherResourcesTest, ManifestAsksForCommonControls6AsInvokerAndSystemDpiAwareness) {
+    const std::string manifest = Resource(MAKEINTRESOURCEW(1), RT_MANIFEST);
+    for (const char* wanted :
+         {R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")", R"(level="asInvoker")",
+          R"(<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>)"}) {
+        EXPECT_NE(manifest.find(wanted), std::string::npos) << wanted;
+    }
+}
+
+TEST_F(LauncherResourcesTest, VersionInformationNamesTheProduct) {
+    const std::wstring path = testing_support::WinePathOf(LAUNCHER_EXE).wstring();
+    std::string block(::GetFileVersionInfoSizeW(path.c_str(), nullptr), '\0');
+    ASSERT_FALSE(block.empty());
+    ASSERT_TRUE(::GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(block.size()), block.data()));
+    const auto value = [&](const wchar_t* name) {
+        wchar_t* text = nullptr;
+        UINT length = 0;
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\041904B0\\") + name;
+        if (!::VerQueryValueW(block.data(), key.c_str(), reinterpret_cast<void**>(&text), &length)) {
+            return std::wstring();
+        }
+        return std::wstring(text);
+    };
+    EXPECT_EQ(value(L"ProductName"), L"Worms 4: Mayhem mod launcher");
+    EXPECT_EQ(value(L"ProductVersion"), testing_support::Widen(LAUNCHER_VERSION));
+    EXPECT_FALSE(value(L"FileDescription").empty());
+}
+
+// Runs with LAUNCHER_PACKAGE_FOLDER naming the unpacked release zip.
+TEST(PackagedLauncherTest, RunsFromTheReleaseZip) {
+    const char* unpacked = std::getenv("LAUNCHER_PACKAGE_FOLDER");
+    ASSERT_NE(unpacked, nullptr) << "LAUNCHER_PACKAGE_FOLDER is not set";
+    const auto folder = testing_support::WinePathOf(unpacked);
+    ASSERT_TRUE(std::filesystem::exists(folder / "README.txt"));
+    {
+        std::ofstream(folder / "launcher.cfg", std::ios::binary) << "/W800 /H600 /REFRESH:75 /OLD\r\n";
+    }
+    testing_support::TLauncher launcher(folder, folder / "Launcher.exe");
+    ASSERT_NE(launcher.WaitForForm(), nullptr);
+    testing_support::ClickCentre(launcher.Control(L"Button1"));
+    EXPECT_TRUE(testing_support::WaitUntil([&] {
+        return std::filesystem::file_size(folder / "launcher.cfg") == 25;
+    }));
+    std::ifstream in(folder / "launcher.cfg", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "/W800 /H600 /REFRESH:75\r\n");
+}
+
+} // namespace
