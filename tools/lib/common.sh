@@ -36,3 +36,25 @@ start_xvfb() {
     echo "Xvfb did not start on :$n" >&2
     return 1
 }
+
+# Prints the X id of the first window with this exact title, waiting up to 10 s.
+wait_for_window() {
+    local id=""
+    for _ in $(seq 100); do
+        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "no window called '$1' appeared" >&2
+    return 1
+}
+
+# Saves a PNG of one window once it has had a moment to paint.
+capture_window() {
+    sleep 1
+    mkdir -p "$(dirname "$2")"
+    /usr/bin/import -window "$1" "$2"
+}
