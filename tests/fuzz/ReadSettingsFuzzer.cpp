@@ -1,0 +1,44 @@
+// Any bytes as launcher.cfg: decoding and reading must neither crash nor
+// leave a NUL or a stray line break in the text.
+
+#include "SettingsFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+void EnterScratchFolder() {
+    static const bool entered = [] {
+        const auto folder = std::filesystem::temp_directory_path() / "launcher-fuzz-read";
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+        return true;
+    }();
+    (void)entered;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    EnterScratchFolder();
+    {
+        std::ofstream file("launcher.cfg", std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    const std::u16string text = launch::ReadSettingsText();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool pairedBreak = (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ||
+                                 (text[i] == u'\n' && i > 0 && text[i - 1] == u'\r');
+        if (text[i] == u'\0' || ((text[i] == u'\r' || text[i] == u'\n') && !pairedBreak)) {
+            throw std::logic_error("the text holds a NUL or a lone line break");
+        }
+    }
+    launch::TLaunchSettings settings{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+    launch::ReadSettingsFile(settings);
+    return 0;
+}
