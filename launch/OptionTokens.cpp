@@ -1,29 +1,15 @@
 #include "OptionTokens.h"
 
+#include <algorithm>
 #include <array>
 
 namespace launch {
 
 namespace {
 
-bool Contains(std::u16string_view token, std::u16string_view marker) {
-    return token.find(marker) != std::u16string_view::npos;
-}
-
 // The token from the 1-based position `position` on; empty when it is shorter.
 std::u16string_view From(std::u16string_view token, size_t position) {
     return position - 1 < token.size() ? token.substr(position - 1) : std::u16string_view{};
-}
-
-bool HasHeightMarker(std::u16string_view token) {
-    // "/H" must be followed by a digit 1-9, so "/HOST" and "/H0..." are no height.
-    for (size_t at = token.find(u"/H"); at != std::u16string_view::npos;
-         at = token.find(u"/H", at + 1)) {
-        if (at + 2 < token.size() && token[at + 2] >= u'1' && token[at + 2] <= u'9') {
-            return true;
-        }
-    }
-    return false;
 }
 
 struct TSwitchMarker {
@@ -39,41 +25,73 @@ constexpr std::array kSwitchMarkers{
     TSwitchMarker{u"MANUALCAMERA", &TLaunchSettings::CameraFlight},
 };
 
+// Every marker a token contains, found in one pass over it: a settings file
+// holds a great many tokens.
+struct TMarkersFound {
+    bool Width = false;
+    bool Height = false; // "/H" and a digit 1-9, so "/HOST" and "/H0..." are no height
+    bool Name = false;
+    std::array<bool, kSwitchMarkers.size()> Switches{};
+    size_t FirstColon = std::u16string_view::npos;
+};
+
+TMarkersFound FindMarkers(std::u16string_view token) {
+    TMarkersFound found;
+    for (size_t i = 0; i < token.size(); ++i) {
+        const std::u16string_view rest = token.substr(i);
+        if (rest[0] == u'/') {
+            found.Width = found.Width || rest.starts_with(u"/W");
+            found.Height = found.Height || (rest.size() > 2 && rest[1] == u'H' && rest[2] >= u'1' &&
+                                            rest[2] <= u'9');
+            found.Name = found.Name || rest.starts_with(u"/NAME:");
+        } else if (rest[0] == u':') {
+            found.FirstColon = std::min(found.FirstColon, i);
+        } else {
+            for (size_t k = 0; k < kSwitchMarkers.size(); ++k) {
+                found.Switches[k] = found.Switches[k] || rest.starts_with(kSwitchMarkers[k].Word);
+            }
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 std::vector<std::u16string> SplitOptionTokens(std::u16string_view text) {
-    std::u16string rest(text);
-    rest += u' ';
+    // The text is read as if one space followed it, which ends the last token.
+    const size_t length = text.size() + 1;
     std::vector<std::u16string> tokens;
+    tokens.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), u' ')) + 1);
     size_t start = 0;
-    while (rest.size() - start > 2) {
-        const size_t space = rest.find(u' ', start);
-        tokens.emplace_back(rest, start, space - start);
+    while (length - start > 2) {
+        const size_t space = std::min(text.find(u' ', start), text.size());
+        tokens.emplace_back(text.substr(start, space - start));
         start = space + 1;
     }
     return tokens;
 }
 
 void ApplyOptionToken(TLaunchSettings& settings, std::u16string_view token) {
+    const TMarkersFound found = FindMarkers(token);
     // The tests run in this order and each sees what the earlier ones set.
-    if (Contains(token, u"/W")) {
+    if (found.Width) {
         settings.Resolution = From(token, 3);
     }
-    if (HasHeightMarker(token)) {
+    if (found.Height) {
         settings.Resolution += u'x';
         settings.Resolution += From(token, 3);
     }
-    if (const size_t colon = token.find(u':'); colon == 8) {
+    if (found.FirstColon == 8) {
         settings.Refresh = From(token, 10);
         settings.Refresh += u" Гц";
     }
-    for (const auto& marker : kSwitchMarkers) {
-        if (Contains(token, marker.Word)) {
-            settings.*marker.Flag = true;
+    for (size_t k = 0; k < kSwitchMarkers.size(); ++k) {
+        if (found.Switches[k]) {
+            settings.*kSwitchMarkers[k].Flag = true;
         }
     }
-    if (Contains(token, u"/NAME:")) {
-        settings.Nick = From(token, token.find(u':') + 2);
+    if (found.Name) {
+        settings.Nick = From(token, found.FirstColon + 2);
         settings.LongNick = true;
     }
 }

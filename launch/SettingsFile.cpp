@@ -8,17 +8,13 @@
 namespace launch {
 
 void WriteSettingsFile(std::u16string_view line) {
-    std::u16string text;
-    for (const auto& piece : CutIntoLines(line)) {
-        text += piece;
-        text += u"\r\n";
-    }
+    const std::u16string text = NormalizeLineBreaks(line, TFinalBreak::With);
     platform::ReplaceWholeFile(kSettingsFileName, platform::EncodeAnsi(text));
 }
 
 std::u16string ReadSettingsText() {
     const std::string bytes = platform::ReadWholeFile(kSettingsFileName);
-    return JoinLines(CutIntoLines(DecodeSettingsBytes(bytes)));
+    return NormalizeLineBreaks(DecodeSettingsBytes(bytes), TFinalBreak::Without);
 }
 
 void ReadSettingsFile(TLaunchSettings& settings) {

@@ -2,34 +2,29 @@
 
 namespace launch {
 
-std::vector<std::u16string> CutIntoLines(std::u16string_view text) {
+std::u16string NormalizeLineBreaks(std::u16string_view text, TFinalBreak finalBreak) {
     text = text.substr(0, text.find(u'\0'));
-    std::vector<std::u16string> lines;
+    std::u16string result;
+    result.reserve(text.size() + 2);
     size_t start = 0;
     while (start < text.size()) {
-        const size_t end = text.find_first_of(u"\r\n", start);
-        if (end == std::u16string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
+        if (start > 0) {
+            result += u"\r\n";
         }
-        lines.emplace_back(text.substr(start, end - start));
+        size_t end = start;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') {
+            ++end;
+        }
+        result.append(text, start, end - start);
         start = end + 1;
-        if (text[end] == u'\r' && start < text.size() && text[start] == u'\n') {
+        if (end < text.size() && text[end] == u'\r' && start < text.size() && text[start] == u'\n') {
             ++start;
         }
     }
-    return lines;
-}
-
-std::u16string JoinLines(const std::vector<std::u16string>& lines) {
-    std::u16string text;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            text += u"\r\n";
-        }
-        text += lines[i];
+    if (!text.empty() && finalBreak == TFinalBreak::With) {
+        result += u"\r\n";
     }
-    return text;
+    return result;
 }
 
 } // namespace launch

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 
@@ -93,17 +94,20 @@ std::string ReadWholeFile(std::u16string_view name) {
     if (!file) {
         throw OpenFailure(FullPath(name), SystemText(errno));
     }
-    std::string bytes;
-    std::array<char, 65536> chunk{};
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), chunk.data(), chunk.size());
+    struct stat status {};
+    ::fstat(file.Get(), &status);
+    // A read that stops short leaves zero bytes, which end the text.
+    std::string bytes(static_cast<size_t>(status.st_size), '\0');
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
             break;
         }
-        bytes.append(chunk.data(), static_cast<size_t>(got));
+        done += static_cast<size_t>(got);
     }
     return bytes;
 }
@@ -134,10 +138,16 @@ void ReplaceWholeFile(std::u16string_view name, std::string_view bytes) {
 }
 
 std::u16string DecodeAnsi(std::string_view bytes) {
-    std::u16string text;
-    text.reserve(bytes.size());
-    for (const char byte : bytes) {
-        text += DecodeByte(static_cast<unsigned char>(byte));
+    static const auto kTable = [] {
+        std::array<char16_t, 256> table{};
+        for (unsigned byte = 0; byte < table.size(); ++byte) {
+            table[byte] = DecodeByte(static_cast<unsigned char>(byte));
+        }
+        return table;
+    }();
+    std::u16string text(bytes.size(), u'\0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        text[i] = kTable[static_cast<unsigned char>(bytes[i])];
     }
     return text;
 }

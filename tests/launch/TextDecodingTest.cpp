@@ -65,18 +65,22 @@ const TLinesCase kLinesCases[] = {
     {"NUL first", u"\0abc"s, {}},
 };
 
-class CutIntoLinesTest : public testing::TestWithParam<TLinesCase> {};
+class NormalizeLineBreaksTest : public testing::TestWithParam<TLinesCase> {};
 
-TEST_P(CutIntoLinesTest, Cuts) { EXPECT_EQ(CutIntoLines(GetParam().Text), GetParam().Lines); }
-
-INSTANTIATE_TEST_SUITE_P(Cases, CutIntoLinesTest, testing::ValuesIn(kLinesCases),
-                         testing_support::TCaseName());
-
-TEST(JoinLinesTest, PutsCrLfBetweenLinesOnly) {
-    EXPECT_EQ(JoinLines({}), u"");
-    EXPECT_EQ(JoinLines({u"a"}), u"a");
-    EXPECT_EQ(JoinLines({u"a", u"", u"b"}), u"a\r\n\r\nb");
+TEST_P(NormalizeLineBreaksTest, PutsCrLfBetweenTheLinesAndAfterTheLastWhenAsked) {
+    std::u16string joined;
+    std::u16string terminated;
+    const auto& lines = GetParam().Lines;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        joined += (i > 0 ? u"\r\n" : u"") + lines[i];
+        terminated += lines[i] + u"\r\n";
+    }
+    EXPECT_EQ(NormalizeLineBreaks(GetParam().Text, TFinalBreak::Without), joined);
+    EXPECT_EQ(NormalizeLineBreaks(GetParam().Text, TFinalBreak::With), terminated);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, NormalizeLineBreaksTest, testing::ValuesIn(kLinesCases),
+                         testing_support::TCaseName());
 
 } // namespace
 } // namespace launch
