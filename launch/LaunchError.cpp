@@ -30,7 +30,9 @@ TLaunchError CreateFailure(std::u16string_view fullPath, std::u16string_view sys
     return FileFailure(u"create", fullPath, systemText);
 }
 
-TLaunchError WriteFailure() { return TLaunchError(u"Stream write error"); }
+TLaunchError WriteFailure() {
+    return TLaunchError(u"Stream write error");
+}
 
 std::u16string TrimSystemText(std::u16string_view text) {
     const auto last = text.find_last_not_of(u" \r\n.");

@@ -8,11 +8,11 @@ namespace launch {
 
 // A failure whose message is shown to the player as it stands.
 class TLaunchError : public std::runtime_error {
-public:
+  public:
     explicit TLaunchError(std::u16string message);
     [[nodiscard]] const std::u16string& Message() const { return message_; }
 
-private:
+  private:
     std::u16string message_;
 };
 

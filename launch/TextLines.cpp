@@ -17,7 +17,8 @@ std::u16string NormalizeLineBreaks(std::u16string_view text, TFinalBreak finalBr
         }
         result.append(text, start, end - start);
         start = end + 1;
-        if (end < text.size() && text[end] == u'\r' && start < text.size() && text[start] == u'\n') {
+        if (end < text.size() && text[end] == u'\r' && start < text.size() &&
+            text[start] == u'\n') {
             ++start;
         }
     }

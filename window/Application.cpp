@@ -43,7 +43,9 @@ std::wstring ExecutablePath() {
     }
 }
 
-std::wstring ApplicationTitle() { return ApplicationTitleOf(ExecutablePath()); }
+std::wstring ApplicationTitle() {
+    return ApplicationTitleOf(ExecutablePath());
+}
 
 void ShowErrorReport(HWND fallbackOwner, std::wstring message) {
     // A sentence gets its full stop unless it already ends in one or in a

@@ -12,7 +12,7 @@ namespace {
 
 // Owns one COM interface pointer.
 template <typename T> class TComPtr {
-public:
+  public:
     TComPtr() = default;
     TComPtr(const TComPtr&) = delete;
     TComPtr& operator=(const TComPtr&) = delete;
@@ -25,7 +25,7 @@ public:
     T* get() const { return pointer_; }
     T** out() { return &pointer_; }
 
-private:
+  private:
     T* pointer_ = nullptr;
 };
 

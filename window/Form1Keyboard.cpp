@@ -7,7 +7,9 @@
 
 namespace {
 
-bool IsDown(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
+bool IsDown(int key) {
+    return (::GetKeyState(key) & 0x8000) != 0;
+}
 
 } // namespace
 

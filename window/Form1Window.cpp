@@ -72,8 +72,8 @@ TWindowKind WindowKindOf(TKind kind) {
 
 // Typed characters reach the drop-down boxes' edit fields only through
 // their key-press handlers; a key set to 0 there is swallowed.
-LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                               UINT_PTR id, DWORD_PTR form) {
+LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                               DWORD_PTR form) {
     if (message == WM_CHAR) {
         auto key = static_cast<wchar_t>(wParam);
         auto* self = reinterpret_cast<TForm1*>(form);
@@ -130,8 +130,8 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
 TForm1::~TForm1() {
     if (handle_ != nullptr) {
         // The picture control may hold a copy of the banner of its own.
-        const auto shown = reinterpret_cast<HBITMAP>(
-            ::SendMessageW(Image1, STM_SETIMAGE, IMAGE_BITMAP, 0));
+        const auto shown =
+            reinterpret_cast<HBITMAP>(::SendMessageW(Image1, STM_SETIMAGE, IMAGE_BITMAP, 0));
         if (shown != nullptr && shown != banner_.get()) {
             ::DeleteObject(shown);
         }
@@ -143,7 +143,9 @@ int TForm1::Scale(int value) const {
     return ::MulDiv(value, lineHeight_, form1::kDesignLineHeight);
 }
 
-HWND TForm1::Find(std::wstring_view name) const { return controls_.at(form1::IndexOf(name)); }
+HWND TForm1::Find(std::wstring_view name) const {
+    return controls_.at(form1::IndexOf(name));
+}
 
 void TForm1::CreateControls() {
     for (size_t i = 0; i < form1::kControls.size(); ++i) {
@@ -197,9 +199,9 @@ HWND TForm1::CreateControl(const form1::TControlRow& row, HWND parent) {
     }
     const std::wstring text(row.Text);
     const auto id = static_cast<INT_PTR>(form1::ControlId(row.Name));
-    HWND control = ::CreateWindowExW(kind.ExStyle, kind.ClassName, text.c_str(), style,
-                                     Scale(bounds.Left), Scale(bounds.Top), Scale(bounds.Width),
-                                     height, parent, reinterpret_cast<HMENU>(id), instance_, nullptr);
+    HWND control = ::CreateWindowExW(
+        kind.ExStyle, kind.ClassName, text.c_str(), style, Scale(bounds.Left), Scale(bounds.Top),
+        Scale(bounds.Width), height, parent, reinterpret_cast<HMENU>(id), instance_, nullptr);
     if (control == nullptr) {
         throw std::runtime_error("Cannot create the launcher window's controls");
     }
@@ -303,8 +305,10 @@ void TForm1::Show(int showCommand) {
     const int height = outer.bottom - outer.top;
     const int desktopLeft = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int desktopTop = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
-    const int left = std::max(desktopLeft, desktopLeft + (::GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2);
-    const int top = std::max(desktopTop, desktopTop + (::GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2);
+    const int left =
+        std::max(desktopLeft, desktopLeft + (::GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2);
+    const int top =
+        std::max(desktopTop, desktopTop + (::GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2);
     ::SetWindowPos(handle_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::ShowWindow(handle_, showCommand);
     ::UpdateWindow(handle_);
@@ -355,7 +359,8 @@ void TForm1::SubclassComboEdit(HWND comboBox) {
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
     ::GetComboBoxInfo(comboBox, &info);
-    ::SetWindowSubclass(info.hwndItem, ComboEditProc, static_cast<UINT_PTR>(::GetDlgCtrlID(comboBox)),
+    ::SetWindowSubclass(info.hwndItem, ComboEditProc,
+                        static_cast<UINT_PTR>(::GetDlgCtrlID(comboBox)),
                         reinterpret_cast<DWORD_PTR>(this));
 }
 

@@ -13,7 +13,8 @@
 namespace {
 
 constexpr wchar_t kGameExecutable[] = L"WORMS 4 MAYHEM.exe";
-constexpr wchar_t kWrongFolderText[] = L"Киньте лаунчер в папку с игрой, рядом с файлом launcher.cfg";
+constexpr wchar_t kWrongFolderText[] =
+    L"Киньте лаунчер в папку с игрой, рядом с файлом launcher.cfg";
 constexpr wchar_t kWrongFolderCaption[] = L"В РОТ МНЕ НОГИ";
 // What a refused key press becomes: a character the edit field ignores and
 // that no list item begins with.
@@ -42,7 +43,9 @@ void TForm1::Button1Click() {
     ShellStart(handle_, kGameExecutable, L"", ExecutableFolder(), SW_SHOW);
 }
 
-void TForm1::Button2Click() { ShellStart(handle_, kModPageAddress, L"", L"", SW_SHOW); }
+void TForm1::Button2Click() {
+    ShellStart(handle_, kModPageAddress, L"", L"", SW_SHOW);
+}
 
 void TForm1::CheckBox6Click() {
     const bool longNick = ::SendMessageW(CheckBox6, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -54,6 +57,10 @@ void TForm1::CheckBox6Click() {
     ::InvalidateRect(LabeledEdit1Label, nullptr, TRUE);
 }
 
-void TForm1::ComboBox1KeyPress(wchar_t& key) { key = kRefusedKey; }
+void TForm1::ComboBox1KeyPress(wchar_t& key) {
+    key = kRefusedKey;
+}
 
-void TForm1::ComboBox2KeyPress(wchar_t& key) { key = kRefusedKey; }
+void TForm1::ComboBox2KeyPress(wchar_t& key) {
+    key = kRefusedKey;
+}

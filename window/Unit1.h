@@ -13,7 +13,7 @@
 // The launcher window. Its controls bear the names of the layout table; the
 // handlers below are the window's whole behaviour.
 class TForm1 {
-public:
+  public:
     explicit TForm1(HINSTANCE instance);
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -34,7 +34,7 @@ public:
     void ComboBox1KeyPress(wchar_t& key);
     void ComboBox2KeyPress(wchar_t& key);
 
-private:
+  private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
@@ -66,7 +66,7 @@ private:
     HWND lastFocus_ = nullptr;
     bool closed_ = false;
 
-public:
+  public:
     HWND Button1 = nullptr;
     HWND Button2 = nullptr;
     HWND PageControl1 = nullptr;

@@ -1,16 +1,16 @@
 // Linux stand-ins for the Windows file layer, so the core can be tested
 // natively: Windows-1251 plays the ANSI code page, strerror the system text.
 
-#include "../LaunchError.h"
 #include "../Platform.h"
+#include "../LaunchError.h"
 #include "../Utf.h"
 
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace launch::platform {
@@ -53,10 +53,12 @@ std::u16string FullPath(std::u16string_view name) {
     return path + std::u16string(name);
 }
 
-std::string NativeName(std::u16string_view name) { return EncodeUtf8(name); }
+std::string NativeName(std::u16string_view name) {
+    return EncodeUtf8(name);
+}
 
 class TDescriptor {
-public:
+  public:
     explicit TDescriptor(int fd) : fd_(fd) {}
     TDescriptor(const TDescriptor&) = delete;
     TDescriptor& operator=(const TDescriptor&) = delete;
@@ -69,7 +71,7 @@ public:
         return result;
     }
 
-private:
+  private:
     int fd_;
 };
 

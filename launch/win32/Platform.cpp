@@ -1,5 +1,5 @@
-#include "../LaunchError.h"
 #include "../Platform.h"
+#include "../LaunchError.h"
 #include "FileHandle.h"
 #include "WideText.h"
 
@@ -31,7 +31,8 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     // One large WriteFile may report success with a short count when the
     // disk fills up, so every count is checked.
     while (!bytes.empty()) {
-        const DWORD chunk = bytes.size() > 0x10000000 ? 0x10000000 : static_cast<DWORD>(bytes.size());
+        const DWORD chunk =
+            bytes.size() > 0x10000000 ? 0x10000000 : static_cast<DWORD>(bytes.size());
         DWORD written = 0;
         if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) {
             return false;
@@ -70,8 +71,7 @@ std::string ReadWholeFile(std::u16string_view name) {
         const size_t left = bytes.size() - done;
         DWORD got = 0;
         if (!::ReadFile(file.get(), bytes.data() + done,
-                        left > 0x10000000 ? 0x10000000 : static_cast<DWORD>(left), &got,
-                        nullptr) ||
+                        left > 0x10000000 ? 0x10000000 : static_cast<DWORD>(left), &got, nullptr) ||
             got == 0) {
             break;
         }

@@ -4,13 +4,15 @@
 
 namespace launch::win32 {
 
-template <typename T> constexpr T NullHandle() { return nullptr; }
+template <typename T> constexpr T NullHandle() {
+    return nullptr;
+}
 
 // Sole owner of one Windows handle: movable, never copied, released once.
 // `Invalid` gives the value the API uses for "no handle" (null for most,
 // INVALID_HANDLE_VALUE for files).
 template <typename T, auto Release, T (*Invalid)() = NullHandle<T>> class TUnique {
-public:
+  public:
     TUnique() = default;
     explicit TUnique(T handle) : handle_(handle) {}
     TUnique(const TUnique&) = delete;
@@ -34,7 +36,7 @@ public:
         }
     }
 
-private:
+  private:
     T handle_ = Invalid();
 };
 

@@ -25,8 +25,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     ::RegisterClassExW(&windowClass);
     RECT outer{0, 0, 239, 296};
     ::AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
-    HWND window = ::CreateWindowExW(0, L"TBaseline", L"Baseline", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                    CW_USEDEFAULT, outer.right - outer.left,
+    HWND window = ::CreateWindowExW(0, L"TBaseline", L"Baseline", WS_OVERLAPPEDWINDOW,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
                                     outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
     ::ShowWindow(window, showCommand);
     MSG message{};

@@ -3,6 +3,7 @@
 // Prints one line per program: name, median milliseconds, median peak bytes.
 
 #include <windows.h>
+
 #include <psapi.h>
 
 #include <algorithm>

@@ -32,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::u16string text = launch::ReadSettingsText();
     for (size_t i = 0; i < text.size(); ++i) {
-        const bool pairedBreak = (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ||
-                                 (text[i] == u'\n' && i > 0 && text[i - 1] == u'\r');
+        const bool pairedBreak =
+            (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ||
+            (text[i] == u'\n' && i > 0 && text[i - 1] == u'\r');
         if (text[i] == u'\0' || ((text[i] == u'\r' || text[i] == u'\n') && !pairedBreak)) {
             throw std::logic_error("the text holds a NUL or a lone line break");
         }

@@ -1,5 +1,5 @@
-#include "CaseName.h"
 #include "OptionTokens.h"
+#include "CaseName.h"
 #include "Printing.h"
 
 #include <gtest/gtest.h>
@@ -54,8 +54,7 @@ const TReadCase kReadCases[] = {
     {"empty text changes nothing", u"", kShown},
     {"the written line", u"/W1024 /H768 /REFRESH:75 //nosound",
      Shown([](auto& s) { s = {.Resolution = u"1024x768", .Refresh = u"75 Гц", .NoSound = true}; })},
-    {"name and long nick", u"/W1280 /H1024 /REFRESH:60 /HOST /NAME:Gizmo",
-     Shown([](auto& s) {
+    {"name and long nick", u"/W1280 /H1024 /REFRESH:60 /HOST /NAME:Gizmo", Shown([](auto& s) {
          s = {.Resolution = u"1280x1024", .Refresh = u"60 Гц", .LongNick = true, .Nick = u"Gizmo"};
      })},
     {"all switches", u"//nomovies //nosound //ALLOWSCREENSHOTS //MANUALCAMERA //NOHUD",
@@ -82,7 +81,8 @@ const TReadCase kReadCases[] = {
     {"marker word inside a name", u"/NAME:nosound",
      Shown([](auto& s) { s.NoSound = s.LongNick = true, s.Nick = u"nosound"; })},
     {"markers are case-sensitive", u"/w800 /h600 //NOSOUND //nohud /name:Bob", kShown},
-    {"refresh looks at the colon only", u"/refresh:75", Shown([](auto& s) { s.Refresh = u"75 Гц"; })},
+    {"refresh looks at the colon only", u"/refresh:75",
+     Shown([](auto& s) { s.Refresh = u"75 Гц"; })},
     {"two lines stay in one token", u"/W800\r\n/H600 /REFRESH:75",
      Shown([](auto& s) { s.Resolution = u"800\r\n/H600x800\r\n/H600", s.Refresh = u"75 Гц"; })},
 };

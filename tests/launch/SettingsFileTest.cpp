@@ -1,8 +1,8 @@
+#include "SettingsFile.h"
 #include "GameFolder.h"
 #include "LaunchError.h"
 #include "OptionLine.h"
 #include "Printing.h"
-#include "SettingsFile.h"
 #include "Utf.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +24,11 @@ std::u16string ErrorOf(void (*action)()) {
 
 TEST(WriteSettingsFileTest, WritesTheLineWithCrLfAndNothingElse) {
     const TGameFolder folder;
-    folder.Write("launcher.cfg", "/W1600 /H1200 /REFRESH:80 //nomovies //NOHUD and a much longer old line\r\n");
+    folder.Write("launcher.cfg",
+                 "/W1600 /H1200 /REFRESH:80 //nomovies //NOHUD and a much longer old line\r\n");
     WriteSettingsFile(u"/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo");
-    EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo\r\n");
+    EXPECT_EQ(folder.Read("launcher.cfg"),
+              "/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo\r\n");
     EXPECT_EQ(folder.Listing(), "launcher.cfg ");
 }
 
@@ -83,7 +85,8 @@ TEST(ReadSettingsFileTest, UnicodeFilesAreReadAndWrittenBackInTheCodePage) {
     folder.Write("launcher.cfg", "\xEF\xBB\xBF/W800 /H600 /REFRESH:75 //nosound\r\n");
     TLaunchSettings settings{.Resolution = u"680x480", .Refresh = u"60 Гц"};
     ReadSettingsFile(settings);
-    EXPECT_EQ(settings, (TLaunchSettings{.Resolution = u"800x600", .Refresh = u"75 Гц", .NoSound = true}));
+    EXPECT_EQ(settings,
+              (TLaunchSettings{.Resolution = u"800x600", .Refresh = u"75 Гц", .NoSound = true}));
     WriteSettingsFile(ComposeOptionLine(settings));
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W800 /H600 /REFRESH:75 //nosound\r\n");
 

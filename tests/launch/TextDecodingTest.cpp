@@ -1,5 +1,5 @@
-#include "CaseName.h"
 #include "TextDecoding.h"
+#include "CaseName.h"
 #include "TextLines.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,10 @@ const TDecodeCase kDecodeCases[] = {
     {"UTF-8 cut short", "\xEF\xBB\xBF/W\xE2\x82"s, u""},
     {"UTF-8 past U+10FFFF", "\xEF\xBB\xBF\xF4\x90\x80\x80"s, u""},
     {"UTF-8 stray continuation", "\xEF\xBB\xBF\x80"s, u""},
-    {"UTF-8 keeps NUL for the line cutter", "\xEF\xBB\xBF" "a\0b"s, u"a\0b"s},
+    {"UTF-8 keeps NUL for the line cutter",
+     "\xEF\xBB\xBF"
+     "a\0b"s,
+     u"a\0b"s},
     {"no mark: ANSI, ASCII part", "/W800 /H600"s, u"/W800 /H600"},
 };
 

@@ -56,7 +56,8 @@ TEST(Win32SettingsFileTest, FileOpenForWritingElsewhereCanNeitherBeReadNorReplac
     const TUniqueFile writer =
         OpenConfig(GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
     ASSERT_TRUE(writer);
-    EXPECT_EQ(ErrorOf([] { ReadSettingsText(); }), Expected(u"open", folder, ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(ErrorOf([] { ReadSettingsText(); }),
+              Expected(u"open", folder, ERROR_SHARING_VIOLATION));
     EXPECT_EQ(ErrorOf([] { WriteSettingsFile(kNewLine); }),
               Expected(u"create", folder, ERROR_SHARING_VIOLATION));
     EXPECT_EQ(folder.Read("launcher.cfg"), kOldBytes);
@@ -102,7 +103,8 @@ TEST(SmallDiskTest, WriteThatRunsOutOfSpaceKeepsTheOldFile) {
     ASSERT_NE(disk, nullptr) << "LAUNCHER_SMALL_DISK is not set";
     const TGameFolder folder(testing_support::WinePathOf(disk));
     folder.Write("launcher.cfg", kOldBytes);
-    const std::u16string huge = u"/W1024 /H768 /REFRESH:75 /HOST /NAME:" + std::u16string(200000, u'N');
+    const std::u16string huge =
+        u"/W1024 /H768 /REFRESH:75 /HOST /NAME:" + std::u16string(200000, u'N');
     EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(huge); }), u"Stream write error");
     EXPECT_EQ(folder.Read("launcher.cfg"), kOldBytes);
     EXPECT_EQ(folder.Listing(), "launcher.cfg ");

@@ -22,8 +22,7 @@ TGameFolder::TGameFolder(const fs::path& parent) : previous_(fs::current_path())
 TGameFolder::~TGameFolder() {
     std::error_code ignored;
     fs::current_path(previous_, ignored);
-    fs::permissions(path_ / "launcher.cfg", fs::perms::owner_write, fs::perm_options::add,
-                    ignored);
+    fs::permissions(path_ / "launcher.cfg", fs::perms::owner_write, fs::perm_options::add, ignored);
     fs::remove_all(path_, ignored);
 }
 
@@ -37,7 +36,9 @@ std::string TGameFolder::Read(const fs::path& name) const {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool TGameFolder::Has(const fs::path& name) const { return fs::exists(path_ / name); }
+bool TGameFolder::Has(const fs::path& name) const {
+    return fs::exists(path_ / name);
+}
 
 std::string TGameFolder::Listing() const {
     std::set<std::string> names;

@@ -8,8 +8,9 @@ namespace testing_support {
 // A fresh, empty folder that is the current directory for the test's
 // lifetime, as the game folder is for the launcher.
 class TGameFolder {
-public:
-    explicit TGameFolder(const std::filesystem::path& parent = std::filesystem::temp_directory_path());
+  public:
+    explicit TGameFolder(
+        const std::filesystem::path& parent = std::filesystem::temp_directory_path());
     TGameFolder(const TGameFolder&) = delete;
     TGameFolder& operator=(const TGameFolder&) = delete;
     ~TGameFolder();
@@ -21,7 +22,7 @@ public:
     // Every file name in the folder, sorted.
     [[nodiscard]] std::string Listing() const;
 
-private:
+  private:
     std::filesystem::path previous_;
     std::filesystem::path path_;
 };

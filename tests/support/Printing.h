@@ -10,11 +10,11 @@
 namespace launch {
 
 inline void PrintTo(const TLaunchSettings& s, std::ostream* os) {
-    *os << "{Resolution=\"" << EncodeUtf8(s.Resolution) << "\" Refresh=\""
-        << EncodeUtf8(s.Refresh) << "\" NoVideo=" << s.NoVideo << " NoSound=" << s.NoSound
+    *os << "{Resolution=\"" << EncodeUtf8(s.Resolution) << "\" Refresh=\"" << EncodeUtf8(s.Refresh)
+        << "\" NoVideo=" << s.NoVideo << " NoSound=" << s.NoSound
         << " Screenshots=" << s.Screenshots << " CameraFlight=" << s.CameraFlight
-        << " HudOff=" << s.HudOff << " LongNick=" << s.LongNick << " Nick=\""
-        << EncodeUtf8(s.Nick) << "\"}";
+        << " HudOff=" << s.HudOff << " LongNick=" << s.LongNick << " Nick=\"" << EncodeUtf8(s.Nick)
+        << "\"}";
 }
 
 } // namespace launch

@@ -24,8 +24,7 @@ TEST(LauncherActionsTest, WithoutASettingsFileItSaysWhereItBelongsAndQuits) {
     TLauncher launcher(folder);
     HWND box = launcher.WaitForMessageBox(kWrongFolderCaption);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(MessageBoxText(box),
-              L"Киньте лаунчер в папку с игрой, рядом с файлом launcher.cfg");
+    EXPECT_EQ(MessageBoxText(box), L"Киньте лаунчер в папку с игрой, рядом с файлом launcher.cfg");
     EXPECT_EQ(::GetDlgItem(box, IDCANCEL), nullptr) << "OK only";
     EXPECT_FALSE(ShowsIcon(box));
     HWND form = FindLauncherWindow(launcher.ProcessId(), L"TForm1", L"Form1");
@@ -64,7 +63,8 @@ TEST(LauncherActionsTest, RestoresTheStoredLineAndLaunchesWithItUnchanged) {
     EXPECT_EQ(ArgumentsOf(start.CommandLine), "") << start.CommandLine;
 
     ClickCentre(launcher.Control(L"Button1"));
-    EXPECT_TRUE(WaitUntil([&] { return GameStarts(folder.Path()).size() == 2; })) << "every click starts it";
+    EXPECT_TRUE(WaitUntil([&] { return GameStarts(folder.Path()).size() == 2; }))
+        << "every click starts it";
     EXPECT_TRUE(::IsWindowVisible(launcher.Control(L"Button1")));
 }
 
@@ -114,7 +114,8 @@ TEST_P(LauncherFailureTest, IsReportedAndStartsNoGame) {
     ClickCentre(launcher.Control(L"Button1"));
     HWND box = launcher.WaitForMessageBox(kErrorCaption);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(MessageBoxText(box), ExpectedFileError(GetParam().Verb, folder.Path() / "launcher.cfg", GetParam().Error));
+    EXPECT_EQ(MessageBoxText(box),
+              ExpectedFileError(GetParam().Verb, folder.Path() / "launcher.cfg", GetParam().Error));
     EXPECT_EQ(::GetWindow(box, GW_OWNER), form);
     EXPECT_TRUE(ShowsIcon(box)) << "an error icon";
     PressOk(box);
@@ -141,13 +142,15 @@ TEST(LauncherActionsTest, MissingGameStillStoresTheChoicesAndReportsNothing) {
     TLauncher launcher(folder);
     ASSERT_NE(launcher.WaitForForm(), nullptr);
     ClickCentre(launcher.Control(L"Button1"));
-    EXPECT_TRUE(WaitUntil([&] { return folder.Read("launcher.cfg") == "/W800 /H600 /REFRESH:60\r\n"; }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return folder.Read("launcher.cfg") == "/W800 /H600 /REFRESH:60\r\n"; }));
     EXPECT_EQ(launcher.WaitForMessageBox(kErrorCaption, 1500ms), nullptr);
 }
 
 TEST(LauncherActionsTest, GameStartsInALongCyrillicFolder) {
     const TGameFolder parent;
-    const fs::path deep = parent.Path() / L"Игры" / L"Worms 4 Mayhem — мод с очень длинным названием папки";
+    const fs::path deep =
+        parent.Path() / L"Игры" / L"Worms 4 Mayhem — мод с очень длинным названием папки";
     fs::create_directories(deep);
     ASSERT_GT(deep.wstring().size(), 79U);
     const TGameFolder folder(deep);

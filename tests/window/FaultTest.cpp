@@ -6,6 +6,7 @@
 #include "LauncherProcess.h"
 
 #include <gtest/gtest.h>
+
 #include <psapi.h>
 
 #include <algorithm>
@@ -22,7 +23,7 @@ const std::string kStored = "/W800 /H600 /REFRESH:60\r\n";
 
 // Another program holding launcher.cfg open for writing.
 class TWriter {
-public:
+  public:
     explicit TWriter(const fs::path& file)
         : handle_(::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
@@ -31,7 +32,7 @@ public:
     ~TWriter() { ::CloseHandle(handle_); }
     explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
 
-private:
+  private:
     HANDLE handle_;
 };
 
@@ -59,8 +60,8 @@ TEST(LauncherFaultTest, FileOpenForWritingElsewhereAtLaunchIsReported) {
     ClickCentre(launcher.Control(L"Button1"));
     HWND box = launcher.WaitForMessageBox(kErrorCaption);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(MessageBoxText(box), ExpectedFileError(u"open", folder.Path() / "launcher.cfg",
-                                                      ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(MessageBoxText(box),
+              ExpectedFileError(u"open", folder.Path() / "launcher.cfg", ERROR_SHARING_VIOLATION));
     PressOk(box);
     EXPECT_EQ(folder.Read("launcher.cfg"), kStored);
     EXPECT_TRUE(GameStarts(folder.Path()).empty());
@@ -102,7 +103,15 @@ std::string SixteenMegabytes() {
 const TOddFileCase kOddFiles[] = {
     {"invalid UTF-8 after a mark", "\xEF\xBB\xBF/W1024 /H768 \xC3\x28", L"680x480"},
     {"UTF-16 with an odd last byte",
-     std::string("\xFF\xFE/\0W\0" "1\0" "0\0" "2\0" "4\0 \0/\0H\0" "7\0" "6\0" "8\0\n", 26),
+     std::string("\xFF\xFE/\0W\0"
+                 "1\0"
+                 "0\0"
+                 "2\0"
+                 "4\0 \0/\0H\0"
+                 "7\0"
+                 "6\0"
+                 "8\0\n",
+                 26),
      L"1024x768"},
     {"NUL bytes inside", std::string("/W1024 /H768\0/W1280 /H1024", 25), L"1024x768"},
     {"16 MB of tokens", SixteenMegabytes(), L"1024x768"},
@@ -129,13 +138,14 @@ TEST_P(LauncherOddFileTest, OpensAndLaunchesWithoutLosingTheChoices) {
     EXPECT_EQ(launcher.WaitForMessageBox(kErrorCaption, 300ms), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LauncherOddFileTest, testing::ValuesIn(kOddFiles), [](const auto& info) {
-    std::string name;
-    for (const char c : std::string(info.param.Name)) {
-        name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, LauncherOddFileTest, testing::ValuesIn(kOddFiles),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.Name)) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+                             }
+                             return name;
+                         });
 
 TEST(LauncherFaultTest, GameStartsFromAFolderPathOf200Characters) {
     const TGameFolder parent;
@@ -193,19 +203,21 @@ struct THandleEntry {
 
 size_t HandleCountOf(DWORD processId) {
     using TQuery = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
-    const auto query = reinterpret_cast<TQuery>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    const auto query = reinterpret_cast<TQuery>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
     constexpr ULONG kSystemHandleInformation = 16;
     std::vector<char> buffer(1 << 20);
     ULONG needed = 0;
-    while (query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed) != 0) {
+    while (query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
+                 &needed) != 0) {
         buffer.resize(buffer.size() * 2);
     }
     const ULONG count = *reinterpret_cast<const ULONG*>(buffer.data());
     const auto* entries = reinterpret_cast<const THandleEntry*>(buffer.data() + sizeof(ULONG_PTR));
-    return static_cast<size_t>(std::count_if(entries, entries + count, [&](const THandleEntry& entry) {
-        return entry.ProcessId == static_cast<USHORT>(processId);
-    }));
+    return static_cast<size_t>(
+        std::count_if(entries, entries + count, [&](const THandleEntry& entry) {
+            return entry.ProcessId == static_cast<USHORT>(processId);
+        }));
 }
 
 TCounts CountsOf(const TLauncher& launcher) {

@@ -23,7 +23,8 @@ std::vector<TGameStart> GameStarts(const std::filesystem::path& folder);
 std::string ArgumentsOf(const std::string& commandLine);
 
 // The launcher's error report for launcher.cfg at this path.
-std::wstring ExpectedFileError(const char16_t* verb, const std::filesystem::path& config, DWORD error);
+std::wstring ExpectedFileError(const char16_t* verb, const std::filesystem::path& config,
+                               DWORD error);
 bool ShowsIcon(HWND messageBox);
 
 inline const std::wstring kErrorCaption = L"Launcher";

@@ -35,7 +35,7 @@ void PressCtrl(WORD key) {
 }
 
 class LauncherInputTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_.Write("launcher.cfg", "/W800 /H600 /REFRESH:60 //nosound /UNKNOWN\r\n");
         form_ = launcher_.WaitForForm();
@@ -116,7 +116,8 @@ TEST_F(LauncherInputTest, TabWalksTheControlsInOrderAndPassesOverPanels) {
     PressKey(VK_TAB);
     ASSERT_TRUE(WaitForFocus(L"PageControl1"));
     PressKey(VK_RIGHT);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(launcher_.Control(L"Дополнительные")) != FALSE; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return ::IsWindowVisible(launcher_.Control(L"Дополнительные")) != FALSE; }));
     const wchar_t* second[] = {L"CheckBox3", L"CheckBox4", L"CheckBox5", L"CheckBox6", L"Button2"};
     for (const auto* name : second) {
         PressKey(VK_TAB);
@@ -193,7 +194,8 @@ TEST(LauncherStartTest, EnterRightAfterStartLaunches) {
     ASSERT_NE(form, nullptr);
     testing_support::Activate(form);
     PressKey(VK_RETURN);
-    EXPECT_TRUE(WaitUntil([&] { return folder.Read("launcher.cfg") == "/W1024 /H768 /REFRESH:60\r\n"; }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return folder.Read("launcher.cfg") == "/W1024 /H768 /REFRESH:60\r\n"; }));
 }
 
 } // namespace

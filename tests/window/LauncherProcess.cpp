@@ -102,9 +102,13 @@ HWND TLauncher::WaitForMessageBox(const std::wstring& caption, std::chrono::mill
     return shown ? box : nullptr;
 }
 
-std::wstring MessageBoxText(HWND box) { return TextOf(::GetDlgItem(box, 0xFFFF)); }
+std::wstring MessageBoxText(HWND box) {
+    return TextOf(::GetDlgItem(box, 0xFFFF));
+}
 
-void PressOk(HWND box) { ::SendMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0); }
+void PressOk(HWND box) {
+    ::SendMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+}
 
 bool TLauncher::WaitForExit(std::chrono::milliseconds timeout) {
     return ::WaitForSingleObject(process_.hProcess, static_cast<DWORD>(timeout.count())) ==
@@ -123,8 +127,8 @@ std::wstring TextOf(HWND hwnd) {
     // window, not what an edit field or a drop-down box shows.
     const auto length = ::SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(::SendMessageW(hwnd, WM_GETTEXT, text.size(),
-                                                   reinterpret_cast<LPARAM>(text.data()))));
+    text.resize(static_cast<size_t>(
+        ::SendMessageW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
     return text;
 }
 
@@ -138,9 +142,11 @@ std::string Narrow(std::wstring_view text) {
 }
 
 std::wstring Widen(std::string_view text) {
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    const int size =
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                          size);
     return wide;
 }
 

@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 // default the build's own copied into the folder. Closed (or killed) when
 // the test ends.
 class TLauncher {
-public:
+  public:
     explicit TLauncher(const TGameFolder& folder);
     TLauncher(const std::filesystem::path& gameFolder, const std::filesystem::path& executable);
     TLauncher(const TLauncher&) = delete;
@@ -36,7 +36,7 @@ public:
     [[nodiscard]] HANDLE Process() const { return process_.hProcess; }
     [[nodiscard]] std::filesystem::path Executable() const { return executable_; }
 
-private:
+  private:
     std::filesystem::path executable_;
     HWND form_ = nullptr;
     PROCESS_INFORMATION process_{};

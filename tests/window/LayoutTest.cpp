@@ -38,7 +38,7 @@ const wchar_t* ClassOf(TKind kind) {
 
 // The window's font at a DPI, measured here as the launcher measures it.
 class TFontAt {
-public:
+  public:
     TFontAt(int dpi, bool bold) {
         LOGFONTW font{};
         font.lfHeight = -::MulDiv(form1::kFontPoints, dpi, 72);
@@ -68,7 +68,7 @@ public:
         return {box.right - box.left, box.bottom - box.top};
     }
 
-private:
+  private:
     HFONT font_;
     HDC dc_;
     HGDIOBJ previous_;
@@ -90,7 +90,8 @@ std::vector<std::wstring> ItemsOf(HWND comboBox) {
     std::vector<std::wstring> items;
     const auto count = ::SendMessageW(comboBox, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        std::wstring item(static_cast<size_t>(::SendMessageW(comboBox, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+        std::wstring item(static_cast<size_t>(::SendMessageW(comboBox, CB_GETLBTEXTLEN, i, 0)) + 1,
+                          L'\0');
         item.resize(static_cast<size_t>(
             ::SendMessageW(comboBox, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
         items.push_back(item);
@@ -109,7 +110,7 @@ std::vector<std::wstring> Split(std::wstring_view items) {
 }
 
 class Form1LayoutTest : public testing::TestWithParam<int> {
-protected:
+  protected:
     void TearDown() override { testing_support::SetSystemDpi(96); }
 };
 
@@ -162,8 +163,8 @@ TEST_P(Form1LayoutTest, EveryControlMatchesTheLayoutTable) {
             } else if (row.Kind == TKind::Picture) {
                 size = {bounds.Width, bounds.Height};
             }
-            const RECT expected{scale(bounds.Left), scale(bounds.Top),
-                                scale(bounds.Left) + size.cx, scale(bounds.Top) + size.cy};
+            const RECT expected{scale(bounds.Left), scale(bounds.Top), scale(bounds.Left) + size.cx,
+                                scale(bounds.Top) + size.cy};
             EXPECT_EQ(Describe(box), Describe(expected));
         }
 
@@ -171,7 +172,8 @@ TEST_P(Form1LayoutTest, EveryControlMatchesTheLayoutTable) {
         if (row.Kind == TKind::Panel) {
             RECT inner{};
             ::GetClientRect(control, &inner);
-            EXPECT_EQ(inner.right, box.right - box.left - 2 * form1::kPanelFrame) << "frame outside";
+            EXPECT_EQ(inner.right, box.right - box.left - 2 * form1::kPanelFrame)
+                << "frame outside";
             EXPECT_EQ(inner.bottom, box.bottom - box.top - 2 * form1::kPanelFrame);
         }
         if (row.Kind == TKind::ComboBox) {
@@ -198,8 +200,10 @@ TEST_P(Form1LayoutTest, WindowIsCentredOnTheDesktopAndKeepsItsControlsWhenResize
     ::GetWindowRect(form, &outer);
     const int desktopWidth = ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
     const int desktopHeight = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    EXPECT_EQ(outer.left, ::GetSystemMetrics(SM_XVIRTUALSCREEN) + (desktopWidth - (outer.right - outer.left)) / 2);
-    EXPECT_EQ(outer.top, ::GetSystemMetrics(SM_YVIRTUALSCREEN) + (desktopHeight - (outer.bottom - outer.top)) / 2);
+    EXPECT_EQ(outer.left, ::GetSystemMetrics(SM_XVIRTUALSCREEN) +
+                              (desktopWidth - (outer.right - outer.left)) / 2);
+    EXPECT_EQ(outer.top, ::GetSystemMetrics(SM_YVIRTUALSCREEN) +
+                             (desktopHeight - (outer.bottom - outer.top)) / 2);
 
     const auto places = [&] {
         std::vector<std::string> all;

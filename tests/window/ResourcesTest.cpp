@@ -11,7 +11,7 @@
 namespace {
 
 class LauncherResourcesTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         module_ = ::LoadLibraryExW(testing_support::WinePathOf(LAUNCHER_EXE).c_str(), nullptr,
                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
@@ -24,7 +24,8 @@ protected:
         if (found == nullptr) {
             return {};
         }
-        const auto* bytes = static_cast<const char*>(::LockResource(::LoadResource(module_, found)));
+        const auto* bytes =
+            static_cast<const char*>(::LockResource(::LoadResource(module_, found)));
         return {bytes, ::SizeofResource(module_, found)};
     }
 
@@ -57,9 +58,10 @@ TEST_F(LauncherResourcesTest, MainIconIsOne50x50ImageOf32Bits) {
 
 TEST_F(LauncherResourcesTest, ManifestAsksForCommonControls6AsInvokerAndSystemDpiAwareness) {
     const std::string manifest = Resource(MAKEINTRESOURCEW(1), RT_MANIFEST);
-    for (const char* wanted :
-         {R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")", R"(level="asInvoker")",
-          R"(<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>)"}) {
+    for (
+        const char* wanted :
+        {R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")", R"(level="asInvoker")",
+         R"(<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>)"}) {
         EXPECT_NE(manifest.find(wanted), std::string::npos) << wanted;
     }
 }
@@ -68,12 +70,14 @@ TEST_F(LauncherResourcesTest, VersionInformationNamesTheProduct) {
     const std::wstring path = testing_support::WinePathOf(LAUNCHER_EXE).wstring();
     std::string block(::GetFileVersionInfoSizeW(path.c_str(), nullptr), '\0');
     ASSERT_FALSE(block.empty());
-    ASSERT_TRUE(::GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(block.size()), block.data()));
+    ASSERT_TRUE(
+        ::GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(block.size()), block.data()));
     const auto value = [&](const wchar_t* name) {
         wchar_t* text = nullptr;
         UINT length = 0;
         const std::wstring key = std::wstring(L"\\StringFileInfo\\041904B0\\") + name;
-        if (!::VerQueryValueW(block.data(), key.c_str(), reinterpret_cast<void**>(&text), &length)) {
+        if (!::VerQueryValueW(block.data(), key.c_str(), reinterpret_cast<void**>(&text),
+                              &length)) {
             return std::wstring();
         }
         return std::wstring(text);
@@ -90,14 +94,14 @@ TEST(PackagedLauncherTest, RunsFromTheReleaseZip) {
     const auto folder = testing_support::WinePathOf(unpacked);
     ASSERT_TRUE(std::filesystem::exists(folder / "README.txt"));
     {
-        std::ofstream(folder / "launcher.cfg", std::ios::binary) << "/W800 /H600 /REFRESH:75 /OLD\r\n";
+        std::ofstream(folder / "launcher.cfg", std::ios::binary)
+            << "/W800 /H600 /REFRESH:75 /OLD\r\n";
     }
     testing_support::TLauncher launcher(folder, folder / "Launcher.exe");
     ASSERT_NE(launcher.WaitForForm(), nullptr);
     testing_support::ClickCentre(launcher.Control(L"Button1"));
-    EXPECT_TRUE(testing_support::WaitUntil([&] {
-        return std::filesystem::file_size(folder / "launcher.cfg") == 25;
-    }));
+    EXPECT_TRUE(testing_support::WaitUntil(
+        [&] { return std::filesystem::file_size(folder / "launcher.cfg") == 25; }));
     std::ifstream in(folder / "launcher.cfg", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "/W800 /H600 /REFRESH:75\r\n");
 }

@@ -20,9 +20,9 @@ std::wstring ReadOptions() {
     ::CloseHandle(file);
     bytes.resize(got);
     std::wstring text(bytes.size(), L'\0');
-    text.resize(static_cast<size_t>(::MultiByteToWideChar(
-        CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
-        static_cast<int>(text.size()))));
+    text.resize(static_cast<size_t>(
+        ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                              static_cast<int>(text.size()))));
     return text;
 }
 
