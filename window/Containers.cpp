@@ -1,6 +1,7 @@
 #include "Containers.h"
 
 #include "../resources/Form1Layout.h"
+#include "WindowClass.h"
 
 #include <uxtheme.h>
 
@@ -112,22 +113,11 @@ LRESULT CALLBACK TabSheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void Register(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = name;
-    ::RegisterClassExW(&windowClass);
-}
-
 } // namespace
 
 void RegisterContainerClasses(HINSTANCE instance) {
-    Register(instance, kPanelClass, PanelProc);
-    Register(instance, kTabSheetClass, TabSheetProc);
+    RegisterWindowClass(instance, kPanelClass, PanelProc);
+    RegisterWindowClass(instance, kTabSheetClass, TabSheetProc);
 }
 
 } // namespace window

@@ -6,6 +6,7 @@
 #include "Containers.h"
 #include "Labels.h"
 #include "Unit1.h"
+#include "WindowClass.h"
 
 #include <commctrl.h>
 
@@ -20,19 +21,6 @@ using form1::TKind;
 constexpr wchar_t kFormClass[] = L"TForm1";
 // A drop-down list shows this many items before it scrolls.
 constexpr int kDropDownCount = 8;
-
-void RegisterFormClass(HINSTANCE instance, WNDPROC procedure, HICON bigIcon, HICON smallIcon) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = bigIcon;
-    windowClass.hIconSm = smallIcon;
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = kFormClass;
-    ::RegisterClassExW(&windowClass);
-}
 
 HICON LoadMainIcon(HINSTANCE instance, int size) {
     return static_cast<HICON>(
@@ -111,7 +99,7 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
 
     bigIcon_.reset(LoadMainIcon(instance, ::GetSystemMetrics(SM_CXICON)));
     smallIcon_.reset(LoadMainIcon(instance, ::GetSystemMetrics(SM_CXSMICON)));
-    RegisterFormClass(instance, WindowProc, bigIcon_.get(), smallIcon_.get());
+    window::RegisterWindowClass(instance, kFormClass, WindowProc, bigIcon_.get(), smallIcon_.get());
     window::RegisterContainerClasses(instance);
     banner_ = window::LoadBanner(instance);
 

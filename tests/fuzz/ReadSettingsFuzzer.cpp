@@ -1,31 +1,16 @@
 // Any bytes as launcher.cfg: decoding and reading must neither crash nor
 // leave a NUL or a stray line break in the text.
 
+#include "ScratchFolder.h"
 #include "SettingsFile.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
-namespace {
-
-void EnterScratchFolder() {
-    static const bool entered = [] {
-        const auto folder = std::filesystem::temp_directory_path() / "launcher-fuzz-read";
-        std::filesystem::create_directories(folder);
-        std::filesystem::current_path(folder);
-        return true;
-    }();
-    (void)entered;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    EnterScratchFolder();
+    EnterScratchFolder("launcher-fuzz-read");
     {
         std::ofstream file("launcher.cfg", std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

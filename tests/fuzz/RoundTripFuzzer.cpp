@@ -2,12 +2,12 @@
 // spaces or line breaks survive composing, writing and reading back.
 
 #include "OptionLine.h"
+#include "ScratchFolder.h"
 #include "SettingsFile.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <stdexcept>
 #include <string_view>
 
@@ -28,23 +28,13 @@ char16_t NickCharacter(uint8_t byte) {
     return kAlphabet[byte % kAlphabet.size()];
 }
 
-void EnterScratchFolder() {
-    static const bool entered = [] {
-        const auto folder = std::filesystem::temp_directory_path() / "launcher-fuzz-roundtrip";
-        std::filesystem::create_directories(folder);
-        std::filesystem::current_path(folder);
-        return true;
-    }();
-    (void)entered;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) {
         return 0;
     }
-    EnterScratchFolder();
+    EnterScratchFolder("launcher-fuzz-roundtrip");
     launch::TLaunchSettings settings;
     settings.Resolution = kResolutions[data[0] % kResolutions.size()];
     settings.Refresh = kRefreshRates[(data[0] / kResolutions.size()) % kRefreshRates.size()];
