@@ -79,8 +79,15 @@ TUniqueBitmap LoadBanner(HINSTANCE instance) {
     if (!bitmap) {
         throw std::runtime_error("Cannot create the banner bitmap");
     }
-    Check(converter->CopyPixels(nullptr, width * 4, width * height * 4, static_cast<BYTE*>(pixels)),
+    auto* pixelBytes = static_cast<BYTE*>(pixels);
+    Check(converter->CopyPixels(nullptr, width * 4, width * height * 4, pixelBytes),
           "Cannot decode the banner");
+    // The fourth byte of each pixel is left undefined; cleared, it tells the
+    // picture control that the bitmap has no alpha channel, so the control
+    // shows this bitmap itself instead of a premultiplied copy of its own.
+    for (UINT i = 3; i < width * height * 4; i += 4) {
+        pixelBytes[i] = 0;
+    }
     return bitmap;
 }
 

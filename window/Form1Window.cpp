@@ -117,12 +117,6 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
 
 TForm1::~TForm1() {
     if (handle_ != nullptr) {
-        // The picture control may hold a copy of the banner of its own.
-        const auto shown =
-            reinterpret_cast<HBITMAP>(::SendMessageW(Image1, STM_SETIMAGE, IMAGE_BITMAP, 0));
-        if (shown != nullptr && shown != banner_.get()) {
-            ::DeleteObject(shown);
-        }
         ::DestroyWindow(handle_);
     }
 }

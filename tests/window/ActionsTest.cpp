@@ -136,6 +136,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, LauncherFailureTest, testing::ValuesIn(kFailureC
                                                                                 : "Deleted";
                          });
 
+TEST(LauncherActionsTest, ErrorReportIsCaptionedWithTheExecutablesName) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", "/W800 /H600 /REFRESH:60\r\n");
+    const fs::path renamed = folder.Path() / "GAME.LAUNCHER.EXE";
+    fs::copy_file(WinePathOf(LAUNCHER_EXE), renamed);
+    TLauncher launcher(folder.Path(), renamed);
+    ASSERT_NE(launcher.WaitForForm(), nullptr);
+    fs::remove(folder.Path() / "launcher.cfg");
+    ClickCentre(launcher.Control(L"Button1"));
+    HWND box = launcher.WaitForMessageBox(L"Game");
+    ASSERT_NE(box, nullptr) << "cut at the first dot, the rest in lower case";
+    PressOk(box);
+}
+
+TEST(LauncherActionsTest, ShowRequestsAreHonoured) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", "/W800 /H600 /REFRESH:60\r\n");
+    fs::copy_file(WinePathOf(LAUNCHER_EXE), folder.Path() / "Launcher.exe");
+    {
+        TLauncher launcher(folder.Path(), folder.Path() / "Launcher.exe", SW_SHOWMAXIMIZED);
+        HWND form = launcher.WaitForForm();
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(::IsZoomed(form));
+    }
+    {
+        TLauncher launcher(folder.Path(), folder.Path() / "Launcher.exe", SW_SHOWMINNOACTIVE);
+        HWND form = launcher.WaitForForm();
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(::IsIconic(form));
+    }
+}
+
 TEST(LauncherActionsTest, MissingGameStillStoresTheChoicesAndReportsNothing) {
     const TGameFolder folder;
     folder.Write("launcher.cfg", "/W800 /H600 /REFRESH:60 /STALE\r\n");

@@ -21,11 +21,15 @@ fs::path CopyInto(const TGameFolder& folder) {
 
 TLauncher::TLauncher(const TGameFolder& folder) : TLauncher(folder.Path(), CopyInto(folder)) {}
 
-TLauncher::TLauncher(const fs::path& gameFolder, const fs::path& executable)
+TLauncher::TLauncher(const fs::path& gameFolder, const fs::path& executable, WORD showCommand)
     : executable_(executable) {
     std::wstring commandLine = L"\"" + executable_.wstring() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    if (showCommand != SW_SHOWDEFAULT) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = showCommand;
+    }
     if (!::CreateProcessW(executable_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
                           nullptr, gameFolder.c_str(), &startup, &process_)) {
         throw std::runtime_error("cannot start Launcher.exe");

@@ -19,7 +19,9 @@ using namespace std::chrono_literals;
 class TLauncher {
   public:
     explicit TLauncher(const TGameFolder& folder);
-    TLauncher(const std::filesystem::path& gameFolder, const std::filesystem::path& executable);
+    // Started with a show request (SW_...) as a shortcut would give it.
+    TLauncher(const std::filesystem::path& gameFolder, const std::filesystem::path& executable,
+              WORD showCommand = SW_SHOWDEFAULT);
     TLauncher(const TLauncher&) = delete;
     TLauncher& operator=(const TLauncher&) = delete;
     ~TLauncher();
