@@ -226,4 +226,43 @@ TEST_P(Form1LayoutTest, WindowIsCentredOnTheDesktopAndKeepsItsControlsWhenResize
 
 INSTANTIATE_TEST_SUITE_P(Dpi, Form1LayoutTest, testing::Values(96, 144));
 
+// How many of a control's pixels on the screen have each system colour.
+std::map<int, int> ColoursOf(HWND control, std::initializer_list<int> colours) {
+    RECT box{};
+    ::GetWindowRect(control, &box);
+    HDC screen = ::GetDC(nullptr);
+    std::map<int, int> counts;
+    for (LONG y = box.top; y < box.bottom; ++y) {
+        for (LONG x = box.left; x < box.right; ++x) {
+            const COLORREF pixel = ::GetPixel(screen, x, y);
+            for (const int colour : colours) {
+                counts[colour] += pixel == ::GetSysColor(colour) ? 1 : 0;
+            }
+        }
+    }
+    ::ReleaseDC(nullptr, screen);
+    return counts;
+}
+
+TEST(Form1LabelTest, DisabledLabelsAreEmbossedAndEnabledOnesPlain) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", "");
+    TLauncher launcher(folder);
+    HWND form = launcher.WaitForForm();
+    ASSERT_NE(form, nullptr);
+    testing_support::Activate(form);
+    ::RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+
+    const auto disabled = ColoursOf(launcher.Control(L"Label3"),
+                                    {COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW, COLOR_WINDOWTEXT});
+    EXPECT_GT(disabled.at(COLOR_BTNHIGHLIGHT), 0) << "the raised copy";
+    EXPECT_GT(disabled.at(COLOR_BTNSHADOW), 0) << "the text in place";
+    EXPECT_EQ(disabled.at(COLOR_WINDOWTEXT), 0);
+
+    const auto enabled =
+        ColoursOf(launcher.Control(L"Label2"), {COLOR_BTNHIGHLIGHT, COLOR_WINDOWTEXT});
+    EXPECT_GT(enabled.at(COLOR_WINDOWTEXT), 0);
+    EXPECT_EQ(enabled.at(COLOR_BTNHIGHLIGHT), 0);
+}
+
 } // namespace
