@@ -112,7 +112,12 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
     if (handle_ == nullptr) {
         throw std::runtime_error("Cannot create the launcher window");
     }
-    CreateControls();
+    try {
+        CreateControls();
+    } catch (...) {
+        ::DestroyWindow(handle_);
+        throw;
+    }
 }
 
 TForm1::~TForm1() {
