@@ -74,6 +74,8 @@ LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             return 0;
         }
         wParam = key;
+    } else if (message == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(hwnd, ComboEditProc, id);
     }
     return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }
