@@ -19,7 +19,6 @@ class TForm1 {
     TForm1& operator=(const TForm1&) = delete;
     ~TForm1();
 
-    [[nodiscard]] HWND Handle() const { return handle_; }
     // Runs FormShow while the window is hidden, then shows it centred on the
     // desktop, unless FormShow closed it.
     void Show(int showCommand);
