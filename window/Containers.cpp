@@ -2,9 +2,11 @@
 
 #include "../resources/Form1Layout.h"
 #include "WindowClass.h"
+#include "WindowText.h"
 
 #include <uxtheme.h>
 
+#include <string>
 #include <vector>
 
 namespace window {
@@ -56,14 +58,14 @@ void PaintPanel(HWND panel) {
     } else {
         ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
     }
-    wchar_t caption[256] = {};
-    const int length = ::GetWindowTextW(panel, caption, 256);
-    if (length > 0) {
+    const std::wstring caption = WindowText(panel);
+    if (!caption.empty()) {
         const auto font = reinterpret_cast<HFONT>(::SendMessageW(panel, WM_GETFONT, 0, 0));
         const HGDIOBJ previous = ::SelectObject(dc, font);
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
-        ::DrawTextW(dc, caption, length, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &client,
+                    DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         ::SelectObject(dc, previous);
     }
     ::EndPaint(panel, &paint);

@@ -1,15 +1,13 @@
 // Moving the choices between the controls and a TLaunchSettings.
 
 #include "Unit1.h"
+#include "WindowText.h"
 #include "win32/WideText.h"
 
 namespace {
 
 std::u16string TextOf(HWND hwnd) {
-    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(
-        static_cast<size_t>(::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return launch::win32::FromWide(text);
+    return launch::win32::FromWide(window::WindowText(hwnd));
 }
 
 bool IsChecked(HWND checkBox) {

@@ -1,17 +1,12 @@
 #include "Labels.h"
 
+#include "WindowText.h"
+
 #include <string>
 
 namespace window {
 
 namespace {
-
-std::wstring TextOf(HWND hwnd) {
-    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(
-        static_cast<size_t>(::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 constexpr UINT kLabelFormat = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX;
 
@@ -21,7 +16,7 @@ void DrawLabel(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
     RECT box = item.rcItem;
     ::FillRect(dc, &box, ::GetSysColorBrush(COLOR_BTNFACE));
-    const std::wstring text = TextOf(item.hwndItem);
+    const std::wstring text = WindowText(item.hwndItem);
     const auto font = reinterpret_cast<HFONT>(::SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
     const HGDIOBJ previous = ::SelectObject(dc, font);
     ::SetBkMode(dc, TRANSPARENT);
@@ -41,7 +36,7 @@ void DrawLabel(const DRAWITEMSTRUCT& item) {
 }
 
 SIZE MeasureLabel(HWND label) {
-    const std::wstring text = TextOf(label);
+    const std::wstring text = WindowText(label);
     HDC dc = ::GetDC(label);
     const auto font = reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0));
     const HGDIOBJ previous = ::SelectObject(dc, font);

@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 #include "GameFolder.h"
 #include "LaunchError.h"
+#include "LaunchErrors.h"
 #include "OptionLine.h"
 #include "Printing.h"
 #include "Utf.h"
@@ -11,16 +12,8 @@ namespace launch {
 namespace {
 
 using namespace std::string_literals;
+using testing_support::ErrorOf;
 using testing_support::TGameFolder;
-
-std::u16string ErrorOf(void (*action)()) {
-    try {
-        action();
-    } catch (const TLaunchError& error) {
-        return error.Message();
-    }
-    return u"(no failure)";
-}
 
 TEST(WriteSettingsFileTest, WritesTheLineWithCrLfAndNothingElse) {
     const TGameFolder folder;

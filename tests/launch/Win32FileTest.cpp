@@ -3,6 +3,7 @@
 
 #include "GameFolder.h"
 #include "LaunchError.h"
+#include "LaunchErrors.h"
 #include "SettingsFile.h"
 #include "Utf.h"
 #include "win32/FileHandle.h"
@@ -18,22 +19,12 @@ namespace launch {
 namespace {
 
 using namespace std::string_literals;
+using testing_support::ErrorOf;
 using testing_support::TGameFolder;
 using win32::TUniqueFile;
 
 std::u16string Expected(std::u16string_view verb, const TGameFolder& folder, DWORD error) {
-    return u"Cannot " + std::u16string(verb) + u" file \"" +
-           (folder.Path() / "launcher.cfg").u16string() + u"\". " +
-           TrimSystemText(win32::SystemErrorText(error));
-}
-
-template <typename Action> std::u16string ErrorOf(Action action) {
-    try {
-        action();
-    } catch (const TLaunchError& error) {
-        return error.Message();
-    }
-    return u"(no failure)";
+    return testing_support::FileErrorText(verb, folder.Path() / "launcher.cfg", error);
 }
 
 TUniqueFile OpenConfig(DWORD access, DWORD share) {

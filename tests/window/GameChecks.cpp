@@ -1,6 +1,6 @@
 #include "GameChecks.h"
 
-#include "LaunchError.h"
+#include "LaunchErrors.h"
 #include "win32/WideText.h"
 
 #include <fstream>
@@ -32,9 +32,8 @@ std::string ArgumentsOf(const std::string& commandLine) {
 }
 
 std::wstring ExpectedFileError(const char16_t* verb, const fs::path& config, DWORD error) {
-    return L"Cannot " + launch::win32::ToWide(verb) + L" file \"" + config.wstring() + L"\". " +
-           launch::win32::ToWide(launch::TrimSystemText(launch::win32::SystemErrorText(error))) +
-           L".";
+    // The error report ends the sentence with a full stop.
+    return launch::win32::ToWide(FileErrorText(verb, config, error)) + L".";
 }
 
 bool ShowsIcon(HWND messageBox) {
