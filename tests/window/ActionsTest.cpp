@@ -79,9 +79,8 @@ TEST(LauncherActionsTest, ChangedChoicesAreStored) {
     ClickCentre(launcher.Control(L"CheckBox2"));
     ASSERT_TRUE(WaitUntil([&] { return Checked(launcher, L"CheckBox2"); }));
     ClickCentre(launcher.Control(L"Button1"));
-    EXPECT_TRUE(WaitUntil([&] {
-        return folder.Read("launcher.cfg") == "/W1024 /H768 /REFRESH:60 //nomovies //nosound\r\n";
-    })) << folder.Read("launcher.cfg");
+    const std::string changed = "/W1024 /H768 /REFRESH:60 //nomovies //nosound\r\n";
+    EXPECT_EQ(ReadOnceSized(folder.Path() / "launcher.cfg", changed.size()), changed);
 }
 
 struct TFailureCase {
@@ -174,8 +173,8 @@ TEST(LauncherActionsTest, MissingGameStillStoresTheChoicesAndReportsNothing) {
     TLauncher launcher(folder);
     ASSERT_NE(launcher.WaitForForm(), nullptr);
     ClickCentre(launcher.Control(L"Button1"));
-    EXPECT_TRUE(
-        WaitUntil([&] { return folder.Read("launcher.cfg") == "/W800 /H600 /REFRESH:60\r\n"; }));
+    const std::string stored = "/W800 /H600 /REFRESH:60\r\n";
+    EXPECT_EQ(ReadOnceSized(folder.Path() / "launcher.cfg", stored.size()), stored);
     EXPECT_EQ(launcher.WaitForMessageBox(kErrorCaption, 1500ms), nullptr);
 }
 

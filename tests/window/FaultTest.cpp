@@ -122,14 +122,16 @@ class LauncherOddFileTest : public testing::TestWithParam<TOddFileCase> {};
 TEST_P(LauncherOddFileTest, OpensAndLaunchesWithoutLosingTheChoices) {
     const TGameFolder folder;
     folder.Write("launcher.cfg", GetParam().Bytes);
+    InstallGame(folder.Path());
     TLauncher launcher(folder);
     ASSERT_NE(launcher.WaitForForm(), nullptr);
     EXPECT_EQ(TextOf(launcher.Control(L"ComboBox1")), GetParam().Resolution);
     ClickCentre(launcher.Control(L"Button1"));
-    // Reading the file here while the launcher replaces it would lock it (as
-    // any other reader would), so only its size is watched.
-    EXPECT_TRUE(WaitUntil([&] { return fs::file_size(folder.Path() / "launcher.cfg") < 100; }));
+    // The game starts only once the file is replaced; reading it earlier
+    // could meet the launcher still writing it.
+    ASSERT_TRUE(WaitUntil([&] { return GameStarts(folder.Path()).size() == 1; }));
     const std::string written = folder.Read("launcher.cfg");
+    ASSERT_GE(written.size(), 2U) << written;
     EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
     EXPECT_NE(written.find(TextOf(launcher.Control(L"ComboBox1")) == L"680x480" ? "/W680 /H480"
                                                                                 : "/W1024 /H768"),

@@ -7,6 +7,7 @@
 namespace {
 
 using testing_support::PressKey;
+using testing_support::ReadOnceSized;
 using testing_support::TextOf;
 using testing_support::TGameFolder;
 using testing_support::TLauncher;
@@ -181,9 +182,9 @@ TEST_F(LauncherInputTest, EnterPressesOnlyTheFocusedPushButtonAndEscapeNothing) 
     PressKey(VK_TAB);
     ASSERT_TRUE(WaitForFocus(L"Button1"));
     PressKey(VK_RETURN);
-    EXPECT_TRUE(WaitUntil([&] {
-        return folder_.Read("launcher.cfg") == "/W800 /H600 /REFRESH:60 //nosound\r\n";
-    })) << "Enter on Запуск launches";
+    const std::string launched = "/W800 /H600 /REFRESH:60 //nosound\r\n";
+    EXPECT_EQ(ReadOnceSized(folder_.Path() / "launcher.cfg", launched.size()), launched)
+        << "Enter on Запуск launches";
 }
 
 TEST(LauncherStartTest, EnterRightAfterStartLaunches) {
@@ -194,8 +195,8 @@ TEST(LauncherStartTest, EnterRightAfterStartLaunches) {
     ASSERT_NE(form, nullptr);
     testing_support::Activate(form);
     PressKey(VK_RETURN);
-    EXPECT_TRUE(
-        WaitUntil([&] { return folder.Read("launcher.cfg") == "/W1024 /H768 /REFRESH:60\r\n"; }));
+    const std::string launched = "/W1024 /H768 /REFRESH:60\r\n";
+    EXPECT_EQ(ReadOnceSized(folder.Path() / "launcher.cfg", launched.size()), launched);
 }
 
 } // namespace

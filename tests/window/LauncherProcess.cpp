@@ -2,6 +2,8 @@
 
 #include "../../resources/Form1Layout.h"
 
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -74,6 +76,15 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         std::this_thread::sleep_for(20ms);
     }
     return true;
+}
+
+std::string ReadOnceSized(const std::filesystem::path& file, std::uintmax_t size) {
+    WaitUntil([&] {
+        std::error_code error;
+        return std::filesystem::file_size(file, error) == size && !error;
+    });
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 HWND TLauncher::WaitForForm() {

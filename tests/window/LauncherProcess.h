@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -48,6 +49,11 @@ class TLauncher {
 HWND FindLauncherWindow(DWORD processId, const wchar_t* className, const wchar_t* caption);
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s);
+
+// The file's bytes once it has this size, or as they are when it does not
+// come to it. Only the size is watched meanwhile: a reader holding the file
+// open while the launcher replaces it would make that write fail.
+std::string ReadOnceSized(const std::filesystem::path& file, std::uintmax_t size);
 
 std::wstring TextOf(HWND hwnd);
 // UTF-8, for test messages, and back.

@@ -100,10 +100,8 @@ TEST(PackagedLauncherTest, RunsFromTheReleaseZip) {
     testing_support::TLauncher launcher(folder, folder / "Launcher.exe");
     ASSERT_NE(launcher.WaitForForm(), nullptr);
     testing_support::ClickCentre(launcher.Control(L"Button1"));
-    EXPECT_TRUE(testing_support::WaitUntil(
-        [&] { return std::filesystem::file_size(folder / "launcher.cfg") == 25; }));
-    std::ifstream in(folder / "launcher.cfg", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "/W800 /H600 /REFRESH:75\r\n");
+    const std::string launched = "/W800 /H600 /REFRESH:75\r\n";
+    EXPECT_EQ(testing_support::ReadOnceSized(folder / "launcher.cfg", launched.size()), launched);
 }
 
 } // namespace
