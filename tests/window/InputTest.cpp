@@ -11,6 +11,7 @@ using testing_support::ReadOnceSized;
 using testing_support::TextOf;
 using testing_support::TGameFolder;
 using testing_support::TLauncher;
+using testing_support::WaitForText;
 using testing_support::WaitUntil;
 
 void PutOnClipboard(const std::wstring& text) {
@@ -87,15 +88,20 @@ TEST_F(LauncherInputTest, DropDownBoxesRefuseTypingButNotTheListOrEditingKeys) {
         PressCtrl('Z');
         EXPECT_EQ(TextOf(box), shown) << "typed characters must change nothing";
 
+        // Keys are handled in order, so a typed character handled late
+        // would still show up in what the editing keys leave.
         PressKey(VK_HOME);
         PressKey(VK_DELETE);
-        EXPECT_EQ(TextOf(box), std::wstring(shown).substr(1)) << "Delete still deletes";
+        EXPECT_TRUE(WaitForText(box, std::wstring(shown).substr(1)))
+            << "Delete still deletes: " << testing_support::Narrow(TextOf(box));
         PressKey(VK_INSERT, true);
-        EXPECT_EQ(TextOf(box), std::wstring(L"99") + (std::wstring(shown).substr(1)))
-            << "Shift+Insert still pastes";
+        EXPECT_TRUE(WaitForText(box, L"99" + std::wstring(shown).substr(1)))
+            << "Shift+Insert still pastes: " << testing_support::Narrow(TextOf(box));
 
         for (int i = 0; i < 6 && TextOf(box) != chosen; ++i) {
+            const std::wstring before = TextOf(box);
             PressKey(VK_DOWN);
+            WaitUntil([&] { return TextOf(box) != before; }, std::chrono::seconds(2));
         }
         EXPECT_EQ(TextOf(box), chosen) << "the arrow keys still choose from the list";
     }
@@ -141,7 +147,8 @@ TEST_F(LauncherInputTest, LongNickSwitchEnablesTheNameFieldAndClearsItWhenOff) {
     ASSERT_TRUE(WaitForFocus(L"CheckBox6"));
     PressKey(VK_SPACE);
     ASSERT_TRUE(WaitUntil([&] { return Checked(L"CheckBox6"); }));
-    EXPECT_TRUE(::IsWindowEnabled(edit));
+    // The box shows its new state a moment before its click is handled.
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(edit) != FALSE; }));
     EXPECT_TRUE(::IsWindowEnabled(label));
 
     PressKey(VK_TAB);
@@ -149,19 +156,19 @@ TEST_F(LauncherInputTest, LongNickSwitchEnablesTheNameFieldAndClearsItWhenOff) {
     for (const WORD key : {'G', 'I', 'Z', 'M', 'O'}) {
         PressKey(key);
     }
-    EXPECT_EQ(TextOf(edit), L"gizmo");
+    EXPECT_TRUE(WaitForText(edit, L"gizmo")) << testing_support::Narrow(TextOf(edit));
 
     PressKey(VK_TAB, true);
     ASSERT_TRUE(WaitForFocus(L"CheckBox6"));
     PressKey(VK_SPACE);
     ASSERT_TRUE(WaitUntil([&] { return !Checked(L"CheckBox6"); }));
-    EXPECT_FALSE(::IsWindowEnabled(edit));
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(edit) == FALSE; }));
     EXPECT_FALSE(::IsWindowEnabled(label));
     EXPECT_EQ(TextOf(edit), L"") << "unchecking clears the name";
 
     PressKey(VK_SPACE);
     ASSERT_TRUE(WaitUntil([&] { return Checked(L"CheckBox6"); }));
-    EXPECT_TRUE(::IsWindowEnabled(edit));
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(edit) != FALSE; }));
     EXPECT_EQ(TextOf(edit), L"");
 }
 

@@ -87,6 +87,10 @@ std::string ReadOnceSized(const std::filesystem::path& file, std::uintmax_t size
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+bool WaitForText(HWND hwnd, std::wstring_view text) {
+    return WaitUntil([&] { return TextOf(hwnd) == text; }, 3s);
+}
+
 HWND TLauncher::WaitForForm() {
     HWND form = nullptr;
     WaitUntil([&] {

@@ -56,6 +56,7 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 std::string ReadOnceSized(const std::filesystem::path& file, std::uintmax_t size);
 
 std::wstring TextOf(HWND hwnd);
+bool WaitForText(HWND hwnd, std::wstring_view text);
 // UTF-8, for test messages, and back.
 std::string Narrow(std::wstring_view text);
 std::wstring Widen(std::string_view text);
