@@ -48,7 +48,9 @@ TMarkersFound FindMarkers(std::u16string_view token) {
             found.FirstColon = std::min(found.FirstColon, i);
         } else {
             for (size_t k = 0; k < kSwitchMarkers.size(); ++k) {
-                found.Switches[k] = found.Switches[k] || rest.starts_with(kSwitchMarkers[k].Word);
+                const std::u16string_view word = kSwitchMarkers[k].Word;
+                found.Switches[k] =
+                    found.Switches[k] || (rest[0] == word[0] && rest.starts_with(word));
             }
         }
     }
@@ -57,10 +59,10 @@ TMarkersFound FindMarkers(std::u16string_view token) {
 
 } // namespace
 
-std::vector<std::u16string> SplitOptionTokens(std::u16string_view text) {
+std::vector<std::u16string_view> SplitOptionTokens(std::u16string_view text) {
     // The text is read as if one space followed it, which ends the last token.
     const size_t length = text.size() + 1;
-    std::vector<std::u16string> tokens;
+    std::vector<std::u16string_view> tokens;
     tokens.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), u' ')) + 1);
     size_t start = 0;
     while (length - start > 2) {

@@ -8,9 +8,12 @@
 
 namespace launch {
 
-// The runs of text between single spaces. Two spaces in a row give an empty
-// token; the last one or two characters of the text are never a token.
-std::vector<std::u16string> SplitOptionTokens(std::u16string_view text);
+// The runs of text between single spaces, as views into the text, so the
+// text must outlive them. Two spaces in a row give an empty token; the last
+// one or two characters of the text are never a token.
+std::vector<std::u16string_view> SplitOptionTokens(std::u16string_view text);
+// Views into a temporary would dangle.
+std::vector<std::u16string_view> SplitOptionTokens(std::u16string&& text) = delete;
 
 // Sets whatever the markers found in one token demand; never clears a flag.
 void ApplyOptionToken(TLaunchSettings& settings, std::u16string_view token);

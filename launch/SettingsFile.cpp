@@ -18,7 +18,8 @@ std::u16string ReadSettingsText() {
 }
 
 void ReadSettingsFile(TLaunchSettings& settings) {
-    for (const auto& token : SplitOptionTokens(ReadSettingsText())) {
+    const std::u16string text = ReadSettingsText();
+    for (const auto token : SplitOptionTokens(text)) {
         ApplyOptionToken(settings, token);
     }
 }

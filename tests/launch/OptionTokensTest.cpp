@@ -10,7 +10,7 @@ namespace {
 struct TSplitCase {
     const char* Name;
     std::u16string Text;
-    std::vector<std::u16string> Tokens;
+    std::vector<std::u16string_view> Tokens;
 };
 
 const TSplitCase kSplitCases[] = {
@@ -91,7 +91,7 @@ class ApplyOptionTokenTest : public testing::TestWithParam<TReadCase> {};
 
 TEST_P(ApplyOptionTokenTest, SetsWhatTheTokensCarry) {
     TLaunchSettings settings = kShown;
-    for (const auto& token : SplitOptionTokens(GetParam().Text)) {
+    for (const auto token : SplitOptionTokens(GetParam().Text)) {
         ApplyOptionToken(settings, token);
     }
     EXPECT_EQ(settings, GetParam().Expected);
@@ -111,7 +111,7 @@ TEST(ApplyOptionTokenTest, NeverSwitchesAFlagOffNorTouchesAnAbsentName) {
                              .LongNick = true,
                              .Nick = u"Gizmo"};
     const TLaunchSettings before = settings;
-    for (const auto& token : SplitOptionTokens(u"/HOST //other nothing")) {
+    for (const auto token : SplitOptionTokens(std::u16string_view(u"/HOST //other nothing"))) {
         ApplyOptionToken(settings, token);
     }
     EXPECT_EQ(settings, before);
