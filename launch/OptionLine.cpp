@@ -1,5 +1,7 @@
 #include "OptionLine.h"
 
+#include "OptionSwitches.h"
+
 #include <string_view>
 
 namespace launch {
@@ -23,20 +25,11 @@ std::u16string ComposeOptionLine(const TLaunchSettings& settings) {
     line += height;
     line += u" /REFRESH:";
     line += rate;
-    if (settings.NoVideo) {
-        line += u" //nomovies";
-    }
-    if (settings.NoSound) {
-        line += u" //nosound";
-    }
-    if (settings.Screenshots) {
-        line += u" //ALLOWSCREENSHOTS";
-    }
-    if (settings.CameraFlight) {
-        line += u" //MANUALCAMERA";
-    }
-    if (settings.HudOff) {
-        line += u" //NOHUD";
+    for (const auto& option : kOptionSwitches) {
+        if (settings.*option.Flag) {
+            line += u" //";
+            line += option.Word;
+        }
     }
     if (settings.LongNick) {
         line += u" /HOST /NAME:";

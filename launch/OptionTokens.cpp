@@ -1,5 +1,7 @@
 #include "OptionTokens.h"
 
+#include "OptionSwitches.h"
+
 #include <algorithm>
 #include <array>
 
@@ -12,26 +14,13 @@ std::u16string_view From(std::u16string_view token, size_t position) {
     return position - 1 < token.size() ? token.substr(position - 1) : std::u16string_view{};
 }
 
-struct TSwitchMarker {
-    std::u16string_view Word;
-    bool TLaunchSettings::*Flag;
-};
-
-constexpr std::array kSwitchMarkers{
-    TSwitchMarker{u"nomovies", &TLaunchSettings::NoVideo},
-    TSwitchMarker{u"nosound", &TLaunchSettings::NoSound},
-    TSwitchMarker{u"NOHUD", &TLaunchSettings::HudOff},
-    TSwitchMarker{u"ALLOWSCREENSHOTS", &TLaunchSettings::Screenshots},
-    TSwitchMarker{u"MANUALCAMERA", &TLaunchSettings::CameraFlight},
-};
-
 // Every marker a token contains, found in one pass over it: a settings file
 // holds a great many tokens.
 struct TMarkersFound {
     bool Width = false;
     bool Height = false; // "/H" and a digit 1-9, so "/HOST" and "/H0..." are no height
     bool Name = false;
-    std::array<bool, kSwitchMarkers.size()> Switches{};
+    std::array<bool, kOptionSwitches.size()> Switches{};
     size_t FirstColon = std::u16string_view::npos;
 };
 
@@ -47,8 +36,8 @@ TMarkersFound FindMarkers(std::u16string_view token) {
         } else if (rest[0] == u':') {
             found.FirstColon = std::min(found.FirstColon, i);
         } else {
-            for (size_t k = 0; k < kSwitchMarkers.size(); ++k) {
-                const std::u16string_view word = kSwitchMarkers[k].Word;
+            for (size_t k = 0; k < kOptionSwitches.size(); ++k) {
+                const std::u16string_view word = kOptionSwitches[k].Word;
                 found.Switches[k] =
                     found.Switches[k] || (rest[0] == word[0] && rest.starts_with(word));
             }
@@ -87,15 +76,45 @@ void ApplyOptionToken(TLaunchSettings& settings, std::u16string_view token) {
         settings.Refresh = From(token, 10);
         settings.Refresh += u" Гц";
     }
-    for (size_t k = 0; k < kSwitchMarkers.size(); ++k) {
+    // The switch words only ever set their own flag, so the order in which
+    // they are tested changes nothing.
+    for (size_t k = 0; k < kOptionSwitches.size(); ++k) {
         if (found.Switches[k]) {
-            settings.*kSwitchMarkers[k].Flag = true;
+            settings.*kOptionSwitches[k].Flag = true;
         }
     }
     if (found.Name) {
         settings.Nick = From(token, found.FirstColon + 2);
         settings.LongNick = true;
     }
+}
+
+void TOptionTokenReader::Feed(std::u16string_view piece) {
+    for (;;) {
+        const size_t space = piece.find(u' ');
+        if (space == std::u16string_view::npos) {
+            partial_ += piece;
+            return;
+        }
+        if (partial_.empty()) {
+            if (space > 0) {
+                ApplyOptionToken(settings_, piece.substr(0, space));
+            }
+        } else {
+            partial_ += piece.substr(0, space);
+            ApplyOptionToken(settings_, partial_);
+            partial_.clear();
+        }
+        piece.remove_prefix(space + 1);
+    }
+}
+
+void TOptionTokenReader::Finish() {
+    // A last token of a single character is no token.
+    if (partial_.size() >= 2) {
+        ApplyOptionToken(settings_, partial_);
+    }
+    partial_.clear();
 }
 
 } // namespace launch

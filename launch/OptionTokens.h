@@ -18,4 +18,21 @@ std::vector<std::u16string_view> SplitOptionTokens(std::u16string&& text) = dele
 // Sets whatever the markers found in one token demand; never clears a flag.
 void ApplyOptionToken(TLaunchSettings& settings, std::u16string_view token);
 
+// Cuts a text that arrives piece by piece into the tokens SplitOptionTokens
+// gives and applies each as soon as it is whole, so that no list of tokens
+// is kept however large the text. Empty tokens, which match nothing, are
+// passed over.
+class TOptionTokenReader {
+  public:
+    explicit TOptionTokenReader(TLaunchSettings& settings) : settings_(settings) {}
+    void Feed(std::u16string_view piece);
+    // The end of the text ends the last token.
+    void Finish();
+
+  private:
+    TLaunchSettings& settings_;
+    // The start of a token that runs on into the next piece.
+    std::u16string partial_;
+};
+
 } // namespace launch

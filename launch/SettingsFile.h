@@ -19,6 +19,10 @@ void WriteSettingsFile(std::u16string_view line);
 // when the file cannot be opened.
 std::u16string ReadSettingsText();
 
+// Throws the TLaunchError that ReadSettingsText would when launcher.cfg
+// cannot be opened for reading, without reading it.
+void CheckSettingsFile();
+
 // Applies every option token of launcher.cfg to the settings. Throws before
 // changing anything when the file cannot be opened.
 void ReadSettingsFile(TLaunchSettings& settings);

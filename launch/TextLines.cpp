@@ -2,29 +2,63 @@
 
 namespace launch {
 
-std::u16string NormalizeLineBreaks(std::u16string_view text, TFinalBreak finalBreak) {
-    text = text.substr(0, text.find(u'\0'));
-    std::u16string result;
-    result.reserve(text.size() + 2);
-    size_t start = 0;
-    while (start < text.size()) {
-        if (start > 0) {
-            result += u"\r\n";
+namespace {
+
+bool IsLineEnd(char16_t c) {
+    return c == u'\r' || c == u'\n' || c == u'\0';
+}
+
+} // namespace
+
+void TLineJoiner::BeginLine() {
+    if (pendingBreak_) {
+        sink_(u"\r\n");
+        pendingBreak_ = false;
+    }
+    hasLines_ = true;
+}
+
+void TLineJoiner::Feed(std::u16string_view piece) {
+    while (!ended_ && !piece.empty()) {
+        const char16_t first = piece.front();
+        if (first == u'\n' && afterCr_) {
+            afterCr_ = false;
+            piece.remove_prefix(1);
+            continue;
         }
-        size_t end = start;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') {
+        afterCr_ = false;
+        if (first == u'\0') {
+            ended_ = true;
+            return;
+        }
+        BeginLine();
+        if (first == u'\r' || first == u'\n') {
+            pendingBreak_ = true;
+            afterCr_ = first == u'\r';
+            piece.remove_prefix(1);
+            continue;
+        }
+        size_t end = 1;
+        while (end < piece.size() && !IsLineEnd(piece[end])) {
             ++end;
         }
-        result.append(text, start, end - start);
-        start = end + 1;
-        if (end < text.size() && text[end] == u'\r' && start < text.size() &&
-            text[start] == u'\n') {
-            ++start;
-        }
+        sink_(piece.substr(0, end));
+        piece.remove_prefix(end);
     }
-    if (!text.empty() && finalBreak == TFinalBreak::With) {
-        result += u"\r\n";
+}
+
+void TLineJoiner::Finish(TFinalBreak finalBreak) {
+    if (hasLines_ && finalBreak == TFinalBreak::With) {
+        sink_(u"\r\n");
     }
+}
+
+std::u16string NormalizeLineBreaks(std::u16string_view text, TFinalBreak finalBreak) {
+    std::u16string result;
+    result.reserve(text.size() + 2);
+    TLineJoiner lines([&](std::u16string_view piece) { result += piece; });
+    lines.Feed(text);
+    lines.Finish(finalBreak);
     return result;
 }
 

@@ -1,16 +1,38 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace launch {
 
+// Receives a text piece by piece.
+using TTextSink = std::function<void(std::u16string_view)>;
+
 enum class TFinalBreak { Without, With };
 
-// The text's lines with CR LF between them, and after the last one too when
-// asked. Lines are cut the way the settings file is written and read: CR, LF
-// and CR LF each end a line, a final break adds no empty line, and a NUL ends
-// the text. An empty text has no lines at all.
+// Cuts a text into lines the way the settings file is written and read, as
+// it arrives piece by piece, and hands on its lines with CR LF between them:
+// CR, LF and CR LF each end a line, a final break adds no empty line, and a
+// NUL ends the text. An empty text has no lines at all.
+class TLineJoiner {
+  public:
+    explicit TLineJoiner(TTextSink sink) : sink_(std::move(sink)) {}
+    void Feed(std::u16string_view piece);
+    // With TFinalBreak::With the last line gets its CR LF too.
+    void Finish(TFinalBreak finalBreak);
+
+  private:
+    void BeginLine();
+
+    TTextSink sink_;
+    bool ended_ = false;        // a NUL came
+    bool hasLines_ = false;     // at least one line began
+    bool pendingBreak_ = false; // a line ended; CR LF follows if another does
+    bool afterCr_ = false;      // an LF now completes a CR LF
+};
+
+// The whole text's lines joined by CR LF, and followed by it when asked.
 std::u16string NormalizeLineBreaks(std::u16string_view text, TFinalBreak finalBreak);
 
 } // namespace launch

@@ -6,6 +6,13 @@
 
 namespace launch {
 
+inline bool IsUtf8Continuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// Whether the bytes are strict UTF-8, as DecodeUtf8Strict takes it.
+bool IsStrictUtf8(std::string_view bytes);
+
 // Strict UTF-8: overlong forms, surrogates, code points past U+10FFFF and cut
 // sequences make the whole input invalid.
 std::optional<std::u16string> DecodeUtf8Strict(std::string_view bytes);

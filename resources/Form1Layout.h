@@ -52,10 +52,12 @@ inline constexpr std::wstring_view kFormName = L"Form1";
 inline constexpr std::wstring_view kFormCaption = L"Form1";
 inline constexpr int kClientWidth = 239;
 inline constexpr int kClientHeight = 296;
-// Tahoma 8 pt; its line is 13 pixels high at 96 DPI, and every position and
-// size scales with the line height at the actual DPI.
+// Tahoma 8 pt: characters 11 pixels high at 96 DPI, scaled by DPI / 96 as
+// the system scales a form. Its line is then 13 pixels high at 96 DPI, and
+// every position and size scales with the line height at the actual DPI.
 inline constexpr std::wstring_view kFontName = L"Tahoma";
-inline constexpr int kFontPoints = 8;
+inline constexpr int kFontHeight = 11;
+inline constexpr int kDesignDpi = 96;
 inline constexpr int kDesignLineHeight = 13;
 // The etched frame of a panel, outside its client area.
 inline constexpr int kPanelFrame = 2;

@@ -4,6 +4,7 @@
 #include "win32/WideText.h"
 
 #include <exception>
+#include <new>
 #include <vector>
 
 namespace window {
@@ -16,6 +17,36 @@ std::wstring Utf8ToWide(const char* text) {
     ::MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
     wide.resize(wide.size() - 1);
     return wide;
+}
+
+// The message of the failure being handled.
+std::wstring CurrentFailureText() {
+    try {
+        throw;
+    } catch (const launch::TLaunchError& error) {
+        return launch::win32::ToWide(error.Message());
+    } catch (const std::bad_alloc&) {
+        return L"Out of memory";
+    } catch (const std::exception& error) {
+        return Utf8ToWide(error.what());
+    } catch (...) {
+        return L"Unknown failure";
+    }
+}
+
+void ShowReportBox(HWND fallbackOwner, const wchar_t* text, const wchar_t* caption) {
+    HWND owner = ::GetActiveWindow();
+    if (owner == nullptr) {
+        owner = fallbackOwner;
+    }
+    // A quit already asked for would end the box's own message loop at
+    // once, before the player could read it; it is asked for again after.
+    MSG quit{};
+    const bool quitting = ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+    ::MessageBoxW(owner, text, caption, MB_OK | MB_ICONERROR);
+    if (quitting) {
+        ::PostQuitMessage(static_cast<int>(quit.wParam));
+    }
 }
 
 } // namespace
@@ -47,26 +78,23 @@ std::wstring ApplicationTitle() {
     return ApplicationTitleOf(ExecutablePath());
 }
 
-void ShowErrorReport(HWND fallbackOwner, std::wstring message) {
-    // A sentence gets its full stop unless it already ends in one or in a
-    // character below it (a space, a quotation mark, a parenthesis).
+std::wstring ReportText(std::wstring message) {
     if (!message.empty() && message.back() > L'.') {
         message += L'.';
     }
-    HWND owner = ::GetActiveWindow();
-    if (owner == nullptr) {
-        owner = fallbackOwner;
-    }
-    ::MessageBoxW(owner, message.c_str(), ApplicationTitle().c_str(), MB_OK | MB_ICONERROR);
+    return message;
 }
 
-void RunEvent(HWND owner, const std::function<void()>& action) {
+void ShowErrorReport(HWND fallbackOwner, const std::wstring& message) {
+    ShowReportBox(fallbackOwner, ReportText(message).c_str(), ApplicationTitle().c_str());
+}
+
+void ReportCurrentFailure(HWND fallbackOwner) noexcept {
     try {
-        action();
-    } catch (const launch::TLaunchError& error) {
-        ShowErrorReport(owner, launch::win32::ToWide(error.Message()));
-    } catch (const std::exception& error) {
-        ShowErrorReport(owner, Utf8ToWide(error.what()));
+        ShowErrorReport(fallbackOwner, CurrentFailureText());
+    } catch (...) {
+        // Not even the report's texts could be made: memory has run out.
+        ShowReportBox(fallbackOwner, L"Out of memory.", nullptr);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Containers.h"
 
 #include "../resources/Form1Layout.h"
+#include "Application.h"
 #include "WindowClass.h"
 #include "WindowText.h"
 
@@ -71,7 +72,7 @@ void PaintPanel(HWND panel) {
     ::EndPaint(panel, &paint);
 }
 
-LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT PanelMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_NCCALCSIZE: {
         // The frame lies outside the client area, which children count from.
@@ -108,11 +109,15 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return RunProcedure(hwnd, [&] { return PanelMessage(hwnd, message, wParam, lParam); });
+}
+
 LRESULT CALLBACK TabSheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (PassesOnToForm(message)) {
-        return ForwardToForm(hwnd, message, wParam, lParam);
-    }
-    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    return RunProcedure(hwnd, [&] {
+        return PassesOnToForm(message) ? ForwardToForm(hwnd, message, wParam, lParam)
+                                       : ::DefWindowProcW(hwnd, message, wParam, lParam);
+    });
 }
 
 } // namespace

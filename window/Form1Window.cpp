@@ -60,8 +60,17 @@ TWindowKind WindowKindOf(TKind kind) {
 
 // Typed characters reach the drop-down boxes' edit fields only through
 // their key-press handlers; a key set to 0 there is swallowed.
+LRESULT ComboEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                         DWORD_PTR form);
+
 LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                DWORD_PTR form) {
+    return window::RunProcedure(
+        hwnd, [&] { return ComboEditMessage(hwnd, message, wParam, lParam, id, form); });
+}
+
+LRESULT ComboEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                         DWORD_PTR form) {
     if (message == WM_CHAR) {
         auto key = static_cast<wchar_t>(wParam);
         auto* self = reinterpret_cast<TForm1*>(form);
@@ -86,7 +95,7 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
     HDC screen = ::GetDC(nullptr);
     const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
     LOGFONTW font{};
-    font.lfHeight = -::MulDiv(form1::kFontPoints, dpi, 72);
+    font.lfHeight = -::MulDiv(form1::kFontHeight, dpi, form1::kDesignDpi);
     font.lfCharSet = DEFAULT_CHARSET;
     form1::kFontName.copy(font.lfFaceName, LF_FACESIZE - 1);
     font_.reset(::CreateFontIndirectW(&font));
@@ -323,11 +332,11 @@ void TForm1::OnCommand(int id, int code) {
         return;
     }
     if (id == form1::ControlId(L"Button1")) {
-        window::RunEvent(handle_, [this] { Button1Click(); });
+        Button1Click();
     } else if (id == form1::ControlId(L"Button2")) {
-        window::RunEvent(handle_, [this] { Button2Click(); });
+        Button2Click();
     } else if (id == form1::ControlId(L"CheckBox6")) {
-        window::RunEvent(handle_, [this] { CheckBox6Click(); });
+        CheckBox6Click();
     }
 }
 
@@ -354,6 +363,10 @@ void TForm1::SubclassComboEdit(HWND comboBox) {
 }
 
 LRESULT CALLBACK TForm1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return window::RunProcedure(hwnd, [&] { return Dispatch(hwnd, message, wParam, lParam); });
+}
+
+LRESULT TForm1::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* self = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->handle_ = hwnd;

@@ -4,25 +4,35 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <optional>
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int showCommand) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     ::InitCommonControlsEx(&controls);
     // The banner is decoded by the Windows Imaging Component, a COM server.
     const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    window::RunEvent(nullptr, [&] {
-        TForm1 form(instance);
-        form.Show(showCommand);
+    std::optional<TForm1> form;
+    // A launcher that could not start has said why; it ends with a failure.
+    int exitCode = 1;
+    if (window::RunEvent(nullptr, [&] {
+            form.emplace(instance);
+            form->Show(showCommand);
+        })) {
         MSG message{};
         while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-            if (!form.HandleDialogKey(message)) {
-                ::TranslateMessage(&message);
-                ::DispatchMessageW(&message);
-            }
+            window::RunEvent(nullptr, [&] {
+                if (!form->HandleDialogKey(message)) {
+                    ::TranslateMessage(&message);
+                    ::DispatchMessageW(&message);
+                }
+            });
         }
-    });
+        exitCode = static_cast<int>(message.wParam);
+    }
+    form.reset();
     if (SUCCEEDED(com)) {
         ::CoUninitialize();
     }
-    return 0;
+    return exitCode;
 }

@@ -15,12 +15,15 @@ void ShellStart(HWND owner, std::wstring_view file, std::wstring_view parameters
                     showMode);
 }
 
-std::wstring ExecutableFolder() {
-    const std::wstring path = window::ExecutablePath();
+std::wstring FolderOf(std::wstring_view path) {
     const size_t slash = path.rfind(L'\\');
-    if (slash == std::wstring::npos) {
+    if (slash == std::wstring_view::npos) {
         return {};
     }
     const bool driveRoot = slash == 2 && path[1] == L':';
-    return path.substr(0, driveRoot ? slash + 1 : slash);
+    return std::wstring(path.substr(0, driveRoot ? slash + 1 : slash));
+}
+
+std::wstring ExecutableFolder() {
+    return FolderOf(window::ExecutablePath());
 }

@@ -11,6 +11,9 @@
 void ShellStart(HWND owner, std::wstring_view file, std::wstring_view parameters,
                 std::wstring_view directory, int showMode);
 
-// The folder of the launcher's own executable, without a final backslash
-// unless it is a drive root such as C:\.
+// The folder of a file's full path: everything before the last backslash,
+// which a drive root such as C:\ keeps.
+std::wstring FolderOf(std::wstring_view path);
+
+// The folder of the launcher's own executable.
 std::wstring ExecutableFolder();

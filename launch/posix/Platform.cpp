@@ -5,6 +5,7 @@
 #include "../LaunchError.h"
 #include "../Utf.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace launch::platform {
 
@@ -62,6 +64,8 @@ class TDescriptor {
     explicit TDescriptor(int fd) : fd_(fd) {}
     TDescriptor(const TDescriptor&) = delete;
     TDescriptor& operator=(const TDescriptor&) = delete;
+    TDescriptor(TDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    TDescriptor& operator=(TDescriptor&&) = delete;
     ~TDescriptor() { Close(); }
     [[nodiscard]] int Get() const { return fd_; }
     explicit operator bool() const { return fd_ >= 0; }
@@ -89,13 +93,22 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-} // namespace
-
-std::string ReadWholeFile(std::u16string_view name) {
-    const TDescriptor file(::open(NativeName(name).c_str(), O_RDONLY | O_CLOEXEC));
+TDescriptor OpenForReading(std::u16string_view name) {
+    TDescriptor file(::open(NativeName(name).c_str(), O_RDONLY | O_CLOEXEC));
     if (!file) {
         throw OpenFailure(FullPath(name), SystemText(errno));
     }
+    return file;
+}
+
+} // namespace
+
+void ProbeFile(std::u16string_view name) {
+    OpenForReading(name);
+}
+
+std::string ReadWholeFile(std::u16string_view name) {
+    const TDescriptor file = OpenForReading(name);
     struct stat status {};
     ::fstat(file.Get(), &status);
     // A read that stops short leaves zero bytes, which end the text.
@@ -137,6 +150,11 @@ void ReplaceWholeFile(std::u16string_view name, std::string_view bytes) {
         ::unlink(temporary.c_str());
         throw CreateFailure(FullPath(name), SystemText(error));
     }
+}
+
+size_t AnsiPieceLength(std::string_view bytes, size_t limit) {
+    // Windows-1251 has one byte for every character.
+    return std::min(bytes.size(), limit);
 }
 
 std::u16string DecodeAnsi(std::string_view bytes) {

@@ -5,6 +5,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+
 namespace launch::win32 {
 
 std::u16string SystemErrorText(unsigned long error) {
@@ -25,6 +29,14 @@ std::u16string FullPath(const std::wstring& name) {
     const DWORD length = ::GetFullPathNameW(name.c_str(), needed, path.data(), nullptr);
     path.resize(length < needed ? length : 0);
     return FromWide(path);
+}
+
+// The conversions count in int; the callers cut longer texts into pieces.
+int CheckedCount(size_t count) {
+    if (count > static_cast<size_t>(INT_MAX)) {
+        throw std::length_error("text piece too long to convert");
+    }
+    return static_cast<int>(count);
 }
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
@@ -53,15 +65,28 @@ using win32::SystemErrorText;
 using win32::ToWide;
 using win32::TUniqueFile;
 
-std::string ReadWholeFile(std::u16string_view name) {
+namespace {
+
+TUniqueFile OpenForReading(std::u16string_view name) {
     const std::wstring path = ToWide(name);
     // Readers may share it; a writer holding it open makes this open fail.
-    const TUniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    TUniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         const DWORD error = ::GetLastError();
         throw OpenFailure(win32::FullPath(path), SystemErrorText(error));
     }
+    return file;
+}
+
+} // namespace
+
+void ProbeFile(std::u16string_view name) {
+    OpenForReading(name);
+}
+
+std::string ReadWholeFile(std::u16string_view name) {
+    const TUniqueFile file = OpenForReading(name);
     LARGE_INTEGER size{};
     ::GetFileSizeEx(file.get(), &size);
     // A read that stops short leaves zero bytes, which end the text.
@@ -113,11 +138,32 @@ void ReplaceWholeFile(std::u16string_view name, std::string_view bytes) {
     }
 }
 
+size_t AnsiPieceLength(std::string_view bytes, size_t limit) {
+    static const UINT maxCharSize = [] {
+        CPINFO info{};
+        return ::GetCPInfo(CP_ACP, &info) ? info.MaxCharSize : 2U;
+    }();
+    if (maxCharSize == 1 || limit >= bytes.size()) {
+        return std::min(bytes.size(), limit);
+    }
+    // A trail byte may look like a lead byte, so characters are counted
+    // from the start.
+    size_t length = 0;
+    while (length < bytes.size()) {
+        const size_t next = length + (::IsDBCSLeadByte(static_cast<BYTE>(bytes[length])) ? 2 : 1);
+        if (next > limit && length > 0) {
+            break;
+        }
+        length = next;
+    }
+    return std::min(length, bytes.size());
+}
+
 std::u16string DecodeAnsi(std::string_view bytes) {
     if (bytes.empty()) {
         return {};
     }
-    const int size = static_cast<int>(bytes.size());
+    const int size = win32::CheckedCount(bytes.size());
     const int length = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
     std::wstring text(static_cast<size_t>(length), L'\0');
     ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), length);
@@ -129,7 +175,7 @@ std::string EncodeAnsi(std::u16string_view text) {
         return {};
     }
     const std::wstring wide = ToWide(text);
-    const int size = static_cast<int>(wide.size());
+    const int size = win32::CheckedCount(wide.size());
     const int length =
         ::WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(length), '\0');

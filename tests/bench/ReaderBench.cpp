@@ -1,60 +1,108 @@
-// The reader's cost as launcher.cfg grows, against reading the same bytes
-// plainly. Files of 1 KB, 1 MB and 16 MB of option tokens.
+// The reader's speed and memory as launcher.cfg grows: files of 1 KB, 1 MB
+// and 16 MB of option tokens, and 16 MB of spaces (a token boundary at every
+// character). Reports MB/s and the peak of heap memory per file byte.
 
 #include "SettingsFile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void PrepareFile(size_t bytes) {
+// Every heap block is counted: the live total and its highest mark.
+std::atomic<size_t> gLive{0};
+std::atomic<size_t> gPeak{0};
+
+void Count(size_t size) {
+    const size_t live = gLive += size;
+    size_t peak = gPeak.load();
+    while (live > peak && !gPeak.compare_exchange_weak(peak, live)) {
+    }
+}
+
+enum class TContent { Tokens, Spaces };
+
+size_t PrepareFile(size_t bytes, TContent content) {
     static const fs::path folder = [] {
         const fs::path path = fs::temp_directory_path() / "launcher-bench";
         fs::create_directories(path);
         fs::current_path(path);
         return path;
     }();
-    std::string content;
-    while (content.size() < bytes) {
-        content += "/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo ";
+    std::string text;
+    if (content == TContent::Spaces) {
+        text.assign(bytes, ' ');
+    } else {
+        while (text.size() < bytes) {
+            text += "/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo ";
+        }
+        text.resize(bytes);
     }
-    content.resize(bytes);
-    std::ofstream(folder / "launcher.cfg", std::ios::binary | std::ios::trunc) << content;
+    std::ofstream(folder / "launcher.cfg", std::ios::binary | std::ios::trunc) << text;
+    return bytes;
 }
 
-void ReadSettings(benchmark::State& state) {
-    PrepareFile(static_cast<size_t>(state.range(0)));
+void ReadSettings(benchmark::State& state, TContent content) {
+    const size_t bytes = PrepareFile(static_cast<size_t>(state.range(0)), content);
+    size_t peak = 0;
     for (auto _ : state) {
         launch::TLaunchSettings settings;
         settings.Resolution = u"680x480";
         settings.Refresh = u"60 Гц";
+        const size_t before = gLive.load();
+        gPeak = before;
         launch::ReadSettingsFile(settings);
+        peak = std::max(peak, gPeak.load() - before);
         benchmark::DoNotOptimize(settings);
     }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["peak_per_byte"] = static_cast<double>(peak) / static_cast<double>(bytes);
 }
 
-// Opening the file and reading all its bytes into memory, nothing more.
-void ReadPlainly(benchmark::State& state) {
-    PrepareFile(static_cast<size_t>(state.range(0)));
-    for (auto _ : state) {
-        std::ifstream in("launcher.cfg", std::ios::binary);
-        std::string bytes(static_cast<size_t>(state.range(0)), '\0');
-        in.read(bytes.data(), state.range(0));
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
-}
-
-BENCHMARK(ReadSettings)->Arg(1 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ReadPlainly)->Arg(1 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReadSettings, Tokens, TContent::Tokens)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->Arg(16 << 20)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReadSettings, Spaces, TContent::Spaces)
+    ->Arg(16 << 20)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// NOLINTBEGIN(misc-new-delete-overloads): sized and unsized deletes both count
+void* operator new(size_t size) {
+    // Room for the block's size in front of it, so that delete can count it.
+    auto* block = static_cast<size_t*>(std::malloc(size + sizeof(std::max_align_t)));
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    *block = size;
+    Count(size);
+    return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
+}
+
+void operator delete(void* pointer) noexcept {
+    if (pointer == nullptr) {
+        return;
+    }
+    auto* block = reinterpret_cast<size_t*>(static_cast<char*>(pointer) - sizeof(std::max_align_t));
+    gLive -= *block;
+    std::free(block);
+}
+
+void operator delete(void* pointer, size_t /*size*/) noexcept {
+    operator delete(pointer);
+}
+// NOLINTEND(misc-new-delete-overloads)
 
 BENCHMARK_MAIN();

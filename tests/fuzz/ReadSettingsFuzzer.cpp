@@ -1,6 +1,8 @@
 // Any bytes as launcher.cfg: decoding and reading must neither crash nor
-// leave a NUL or a stray line break in the text.
+// leave a NUL or a stray line break in the text, and reading the settings
+// token by token must agree with the text's whole token list.
 
+#include "OptionTokens.h"
 #include "ScratchFolder.h"
 #include "SettingsFile.h"
 
@@ -24,7 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             throw std::logic_error("the text holds a NUL or a lone line break");
         }
     }
-    launch::TLaunchSettings settings{.Resolution = u"680x480", .Refresh = u"60 Гц"};
-    launch::ReadSettingsFile(settings);
+    // Tokens applied as they are cut come to the same as the whole list.
+    launch::TLaunchSettings listed{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+    for (const auto token : launch::SplitOptionTokens(text)) {
+        launch::ApplyOptionToken(listed, token);
+    }
+    launch::TLaunchSettings streamed{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+    launch::ReadSettingsFile(streamed);
+    if (!(streamed == listed)) {
+        throw std::logic_error("reading the file and applying its token list differ");
+    }
     return 0;
 }

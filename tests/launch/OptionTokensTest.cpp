@@ -97,6 +97,19 @@ TEST_P(ApplyOptionTokenTest, SetsWhatTheTokensCarry) {
     EXPECT_EQ(settings, GetParam().Expected);
 }
 
+TEST_P(ApplyOptionTokenTest, TokensReadPieceByPieceSetTheSame) {
+    const std::u16string_view text = GetParam().Text;
+    for (const size_t pieceSize : {1, 2, 3, 7, 1000}) {
+        TLaunchSettings settings = kShown;
+        TOptionTokenReader reader(settings);
+        for (size_t start = 0; start < text.size(); start += pieceSize) {
+            reader.Feed(text.substr(start, pieceSize));
+        }
+        reader.Finish();
+        EXPECT_EQ(settings, GetParam().Expected) << pieceSize;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ApplyOptionTokenTest, testing::ValuesIn(kReadCases),
                          testing_support::TCaseName());
 

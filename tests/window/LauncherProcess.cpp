@@ -13,15 +13,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path CopyInto(const TGameFolder& folder) {
+fs::path CopyInto(const TGameFolder& folder, const std::string& build) {
     const fs::path copy = folder.Path() / "Launcher.exe";
-    fs::copy_file(WinePathOf(LAUNCHER_EXE), copy, fs::copy_options::overwrite_existing);
+    fs::copy_file(WinePathOf(build), copy, fs::copy_options::overwrite_existing);
     return copy;
 }
 
 } // namespace
 
-TLauncher::TLauncher(const TGameFolder& folder) : TLauncher(folder.Path(), CopyInto(folder)) {}
+TLauncher::TLauncher(const TGameFolder& folder, const std::string& build)
+    : TLauncher(folder.Path(), CopyInto(folder, build)) {}
 
 TLauncher::TLauncher(const fs::path& gameFolder, const fs::path& executable, WORD showCommand)
     : executable_(executable) {
@@ -132,6 +133,12 @@ void PressOk(HWND box) {
 bool TLauncher::WaitForExit(std::chrono::milliseconds timeout) {
     return ::WaitForSingleObject(process_.hProcess, static_cast<DWORD>(timeout.count())) ==
            WAIT_OBJECT_0;
+}
+
+DWORD TLauncher::ExitCode() const {
+    DWORD code = 0;
+    ::GetExitCodeProcess(process_.hProcess, &code);
+    return code;
 }
 
 HWND TLauncher::FocusedWindow() const {

@@ -19,7 +19,9 @@ using namespace std::chrono_literals;
 // the test ends.
 class TLauncher {
   public:
-    explicit TLauncher(const TGameFolder& folder);
+    // `build` is the executable copied in as Launcher.exe: the shipped one
+    // unless a test needs its build with planted failures.
+    explicit TLauncher(const TGameFolder& folder, const std::string& build = LAUNCHER_EXE);
     // Started with a show request (SW_...) as a shortcut would give it.
     TLauncher(const std::filesystem::path& gameFolder, const std::filesystem::path& executable,
               WORD showCommand = SW_SHOWDEFAULT);
@@ -32,6 +34,8 @@ class TLauncher {
     // A message box of the launcher with this caption; null if none comes.
     HWND WaitForMessageBox(const std::wstring& caption, std::chrono::milliseconds timeout = 10s);
     bool WaitForExit(std::chrono::milliseconds timeout = 10s);
+    // The exit code once it has ended.
+    [[nodiscard]] DWORD ExitCode() const;
     [[nodiscard]] HWND FocusedWindow() const;
     // A control of Form1 by its name in the layout table.
     [[nodiscard]] HWND Control(std::wstring_view name) const;

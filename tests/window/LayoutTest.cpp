@@ -1,4 +1,4 @@
-// The real window against the layout table, at 96 and at 144 DPI.
+// The real window against the layout table, at four densities.
 
 #include "../../resources/Form1Layout.h"
 #include "LauncherProcess.h"
@@ -36,12 +36,14 @@ const wchar_t* ClassOf(TKind kind) {
     return L"";
 }
 
-// The window's font at a DPI, measured here as the launcher measures it.
+// The window's font at a DPI: Tahoma with characters 11 pixels high at 96
+// DPI, scaled by DPI / 96 and rounded half away from zero.
 class TFontAt {
   public:
     TFontAt(int dpi, bool bold) {
+        constexpr int kCharacterHeightAt96 = 11;
         LOGFONTW font{};
-        font.lfHeight = -::MulDiv(form1::kFontPoints, dpi, 72);
+        font.lfHeight = -((kCharacterHeightAt96 * dpi + 48) / 96);
         font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
         font.lfCharSet = DEFAULT_CHARSET;
         form1::kFontName.copy(font.lfFaceName, LF_FACESIZE - 1);
@@ -126,7 +128,9 @@ TEST_P(Form1LayoutTest, EveryControlMatchesTheLayoutTable) {
     const TFontAt font(dpi, false);
     const TFontAt bold(dpi, true);
     const int line = font.LineHeight();
-    const auto scale = [&](int value) { return ::MulDiv(value, line, form1::kDesignLineHeight); };
+    // Every position and size scales by the line height over its 13 pixels
+    // at 96 DPI, rounded half away from zero.
+    const auto scale = [&](int value) { return (value * line * 2 + 13) / 26; };
 
     RECT client{};
     ::GetClientRect(form, &client);
@@ -224,7 +228,7 @@ TEST_P(Form1LayoutTest, WindowIsCentredOnTheDesktopAndKeepsItsControlsWhenResize
     EXPECT_EQ(places(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, Form1LayoutTest, testing::Values(96, 144));
+INSTANTIATE_TEST_SUITE_P(Dpi, Form1LayoutTest, testing::Values(96, 120, 144, 192));
 
 // How many of a control's pixels on the screen have each system colour.
 std::map<int, int> ColoursOf(HWND control, std::initializer_list<int> colours) {

@@ -1,4 +1,4 @@
-#include "TextDecoding.h"
+#include "TextCoding.h"
 #include "CaseName.h"
 #include "TextLines.h"
 
@@ -32,13 +32,26 @@ const TDecodeCase kDecodeCases[] = {
      "\xEF\xBB\xBF"
      "a\0b"s,
      u"a\0b"s},
+    {"UTF-8 cut inside a character", "\xEF\xBB\xBF\xD0\x81\xE2\x82\xAC\xF0\x9F\x98\x80!"s,
+     u"Ё€\U0001F600!"},
     {"no mark: ANSI, ASCII part", "/W800 /H600"s, u"/W800 /H600"},
 };
 
+// Piece sizes that cut every character somewhere, and the one the reader uses.
+const size_t kPieceSizes[] = {1, 2, 3, 5, kCodingPiece};
+
+std::u16string Decoded(std::string_view bytes, size_t pieceSize = kCodingPiece) {
+    std::u16string text;
+    DecodeSettingsBytes(bytes, [&](std::u16string_view piece) { text += piece; }, pieceSize);
+    return text;
+}
+
 class DecodeSettingsBytesTest : public testing::TestWithParam<TDecodeCase> {};
 
-TEST_P(DecodeSettingsBytesTest, Decodes) {
-    EXPECT_EQ(DecodeSettingsBytes(GetParam().Bytes), GetParam().Text);
+TEST_P(DecodeSettingsBytesTest, DecodesInPiecesOfAnySize) {
+    for (const size_t pieceSize : kPieceSizes) {
+        EXPECT_EQ(Decoded(GetParam().Bytes, pieceSize), GetParam().Text) << pieceSize;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DecodeSettingsBytesTest, testing::ValuesIn(kDecodeCases),
@@ -46,8 +59,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecodeSettingsBytesTest, testing::ValuesIn(kDeco
 
 TEST(DecodeSettingsBytesTest, HalfAMarkIsAnsiText) {
     // Which letters these are depends on the code page; they are two, not a mark.
-    EXPECT_EQ(DecodeSettingsBytes("\xEF\xBB").size(), 2U);
-    EXPECT_EQ(DecodeSettingsBytes("\xFF").size(), 1U);
+    EXPECT_EQ(Decoded("\xEF\xBB").size(), 2U);
+    EXPECT_EQ(Decoded("\xFF").size(), 1U);
+}
+
+TEST(DecodeSettingsBytesTest, LargeTextsArriveInBoundedPieces) {
+    const std::string bytes(3 * kCodingPiece + 7, 'a');
+    size_t pieces = 0;
+    size_t total = 0;
+    DecodeSettingsBytes(bytes, [&](std::u16string_view piece) {
+        EXPECT_LE(piece.size(), kCodingPiece);
+        ++pieces;
+        total += piece.size();
+    });
+    EXPECT_EQ(pieces, 4U);
+    EXPECT_EQ(total, bytes.size());
+}
+
+TEST(EncodeSettingsTextTest, PiecesJoinUpToTheWholeText) {
+    const std::u16string text = u"/W1024 /H768 /REFRESH:75 /HOST /NAME:Gizmo";
+    for (const size_t pieceSize : kPieceSizes) {
+        EXPECT_EQ(EncodeSettingsText(text, pieceSize),
+                  "/W1024 /H768 /REFRESH:75 /HOST /NAME:Gizmo")
+            << pieceSize;
+    }
 }
 
 struct TLinesCase {
@@ -80,6 +115,24 @@ TEST_P(NormalizeLineBreaksTest, PutsCrLfBetweenTheLinesAndAfterTheLastWhenAsked)
     }
     EXPECT_EQ(NormalizeLineBreaks(GetParam().Text, TFinalBreak::Without), joined);
     EXPECT_EQ(NormalizeLineBreaks(GetParam().Text, TFinalBreak::With), terminated);
+}
+
+TEST_P(NormalizeLineBreaksTest, CutsTheSameLinesWhenTheTextArrivesInPieces) {
+    std::u16string expected;
+    const auto& lines = GetParam().Lines;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        expected += (i > 0 ? u"\r\n" : u"") + lines[i];
+    }
+    const std::u16string_view text = GetParam().Text;
+    for (const size_t pieceSize : {1, 2, 3}) {
+        std::u16string joined;
+        TLineJoiner joiner([&](std::u16string_view piece) { joined += piece; });
+        for (size_t start = 0; start < text.size(); start += pieceSize) {
+            joiner.Feed(text.substr(start, pieceSize));
+        }
+        joiner.Finish(TFinalBreak::Without);
+        EXPECT_EQ(joined, expected) << pieceSize;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NormalizeLineBreaksTest, testing::ValuesIn(kLinesCases),

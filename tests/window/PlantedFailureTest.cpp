@@ -1,0 +1,56 @@
+// Failures that no real file causes, planted in the tests' own build of the
+// launcher: none may pass unseen, and an event's failure leaves the window
+// working.
+
+#include "GameChecks.h"
+#include "LauncherProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace testing_support;
+
+TEST(PlantedFailureTest, FailureWhileStartingIsReportedAndEndsTheProgramWithAFailure) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", "out of memory on show");
+    TLauncher launcher(folder, LAUNCHER_PLANTED_EXE);
+    HWND box = launcher.WaitForMessageBox(kErrorCaption);
+    ASSERT_NE(box, nullptr) << "the failure must be shown";
+    EXPECT_EQ(MessageBoxText(box), L"Out of memory.");
+    EXPECT_TRUE(ShowsIcon(box));
+    EXPECT_FALSE(launcher.WaitForExit(std::chrono::milliseconds(500)))
+        << "the report waits for the player";
+    PressOk(box);
+    ASSERT_TRUE(launcher.WaitForExit());
+    EXPECT_NE(launcher.ExitCode(), 0U);
+}
+
+TEST(PlantedFailureTest, FailureInAnEventIsReportedAndTheWindowCarriesOn) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", "failure on launch");
+    TLauncher launcher(folder, LAUNCHER_PLANTED_EXE);
+    HWND form = launcher.WaitForForm();
+    ASSERT_NE(form, nullptr);
+    ClickCentre(launcher.Control(L"Button1"));
+    HWND box = launcher.WaitForMessageBox(kErrorCaption);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), L"Planted failure.");
+    EXPECT_EQ(::GetWindow(box, GW_OWNER), form);
+    PressOk(box);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(box) == FALSE; }));
+
+    EXPECT_TRUE(::IsWindowVisible(form));
+    HWND checkBox = launcher.Control(L"CheckBox6");
+    HWND name = launcher.Control(L"LabeledEdit1");
+    ::SendMessageW(checkBox, BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(name) != FALSE; }))
+        << "the window still answers its controls";
+    ClickCentre(launcher.Control(L"Button1"));
+    box = launcher.WaitForMessageBox(kErrorCaption);
+    ASSERT_NE(box, nullptr) << "and its buttons";
+    PressOk(box);
+    EXPECT_FALSE(launcher.WaitForExit(std::chrono::milliseconds(300)));
+}
+
+} // namespace

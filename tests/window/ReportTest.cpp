@@ -1,0 +1,94 @@
+// The application's error report and the small rules around it, in this
+// process: the box's lifetime against a pending quit, its text, its caption
+// and the launcher's folder.
+
+#include "Application.h"
+#include "ShellStart.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+HWND WaitForBox(const std::wstring& caption) {
+    for (int i = 0; i < 500; ++i) {
+        HWND box = ::FindWindowW(L"#32770", caption.c_str());
+        if (box != nullptr && ::IsWindowVisible(box) != FALSE) {
+            return box;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return nullptr;
+}
+
+TEST(ErrorReportTest, StaysUpWhileAQuitIsPendingAndKeepsTheQuit) {
+    bool quitAfter = false;
+    WPARAM exitCode = 0;
+    std::thread reporter([&] {
+        ::PostQuitMessage(3);
+        window::ShowErrorReport(nullptr, L"Planted failure");
+        MSG quit{};
+        quitAfter = ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+        exitCode = quit.wParam;
+    });
+    HWND box = WaitForBox(window::ApplicationTitle());
+    ASSERT_NE(box, nullptr);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(::IsWindow(box) && ::IsWindowVisible(box)) << "the box must wait for the player";
+    wchar_t text[64] = {};
+    ::GetWindowTextW(::GetDlgItem(box, 0xFFFF), text, 64);
+    EXPECT_STREQ(text, L"Planted failure.");
+    ::SendMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    reporter.join();
+    EXPECT_TRUE(quitAfter);
+    EXPECT_EQ(exitCode, 3U);
+}
+
+TEST(ErrorReportTest, SentencesGetAFullStopUnlessTheyEndBelowIt) {
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"Stream write error", L"Stream write error."},
+        {L"Already ends.", L"Already ends."},
+        {L"Ends in a space ", L"Ends in a space "},
+        {L"Cannot open file \"x\"", L"Cannot open file \"x\""},
+        {L"(parenthesis)", L"(parenthesis)"},
+        {L"Ends in a digit 5", L"Ends in a digit 5."},
+        {L"Кириллица", L"Кириллица."},
+        {L"", L""},
+    };
+    for (const auto& [message, shown] : cases) {
+        EXPECT_EQ(window::ReportText(message), shown);
+    }
+}
+
+TEST(ApplicationTitleTest, IsTheExecutablesNameCutAtTheFirstDotInLowerCaseAfterItsFirstLetter) {
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"C:\\Games\\LAUNCHER.EXE", L"Launcher"},
+        {L"C:\\Games\\Launcher.exe", L"Launcher"},
+        {L"Z:\\game\\GAME.LAUNCHER.EXE", L"Game"},
+        {L"C:\\launcher", L"launcher"},
+        {L"C:\\ЛАУНЧЕР.EXE", L"Лаунчер"},
+        {L"C:\\x.exe", L"x"},
+        {L"C:\\.exe", L""},
+    };
+    for (const auto& [path, title] : cases) {
+        EXPECT_EQ(window::ApplicationTitleOf(path), title);
+    }
+}
+
+TEST(FolderOfTest, DropsTheLastBackslashExceptAtADriveRoot) {
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"C:\\Games\\Worms\\Launcher.exe", L"C:\\Games\\Worms"},
+        {L"C:\\Launcher.exe", L"C:\\"},
+        {L"\\\\server\\share\\Launcher.exe", L"\\\\server\\share"},
+        {L"Launcher.exe", L""},
+    };
+    for (const auto& [path, folder] : cases) {
+        EXPECT_EQ(FolderOf(path), folder);
+    }
+}
+
+} // namespace
