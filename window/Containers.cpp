@@ -2,10 +2,9 @@
 
 #include "../resources/Form1Layout.h"
 #include "Application.h"
+#include "Theme.h"
 #include "WindowClass.h"
 #include "WindowText.h"
-
-#include <uxtheme.h>
 
 #include <string>
 #include <vector>
@@ -28,7 +27,7 @@ LRESULT ForwardToForm(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 void PaintWhatLiesBeneath(HWND panel, HDC dc) {
     RECT client{};
     ::GetClientRect(panel, &client);
-    ::DrawThemeParentBackground(panel, dc, &client);
+    DrawThemeParentBackground(panel, dc, &client);
     std::vector<HWND> below;
     for (HWND sibling = ::GetWindow(panel, GW_HWNDNEXT); sibling != nullptr;
          sibling = ::GetWindow(sibling, GW_HWNDNEXT)) {
@@ -54,7 +53,7 @@ void PaintPanel(HWND panel) {
     HDC dc = ::BeginPaint(panel, &paint);
     RECT client{};
     ::GetClientRect(panel, &client);
-    if (::IsAppThemed() != FALSE) {
+    if (IsAppThemed()) {
         PaintWhatLiesBeneath(panel, dc);
     } else {
         ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));

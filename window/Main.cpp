@@ -8,6 +8,15 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int showCommand) {
+    // Libraries that are not Windows' own must never come from the game's
+    // folder, which others may write to. Looked up, as Windows 7 has it only
+    // with an update.
+    using TSetDefaultDllDirectories = BOOL(WINAPI*)(DWORD);
+    if (const auto setDefaultDllDirectories =
+            reinterpret_cast<TSetDefaultDllDirectories>(reinterpret_cast<void*>(::GetProcAddress(
+                ::GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")))) {
+        setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    }
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     ::InitCommonControlsEx(&controls);
     // The banner is decoded by the Windows Imaging Component, a COM server.

@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -65,7 +66,11 @@ class TDescriptor {
     TDescriptor(const TDescriptor&) = delete;
     TDescriptor& operator=(const TDescriptor&) = delete;
     TDescriptor(TDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    TDescriptor& operator=(TDescriptor&&) = delete;
+    TDescriptor& operator=(TDescriptor&& other) noexcept {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+        return *this;
+    }
     ~TDescriptor() { Close(); }
     [[nodiscard]] int Get() const { return fd_; }
     explicit operator bool() const { return fd_ >= 0; }
@@ -129,16 +134,32 @@ std::string ReadWholeFile(std::u16string_view name) {
 
 void ReplaceWholeFile(std::u16string_view name, std::string_view bytes) {
     const std::string target = NativeName(name);
-    {
-        const TDescriptor existing(::open(target.c_str(), O_RDWR | O_CLOEXEC));
-        if (!existing && errno != ENOENT) {
-            throw CreateFailure(FullPath(name), SystemText(errno));
+    const TDescriptor present(::open(target.c_str(), O_RDWR | O_CLOEXEC));
+    if (!present && errno != ENOENT) {
+        throw CreateFailure(FullPath(name), SystemText(errno));
+    }
+    // A name nobody else chose: O_EXCL never opens what is there already and
+    // never follows a link.
+    std::string temporary;
+    TDescriptor out(-1);
+    for (unsigned attempt = 0; attempt < 100 && !out; ++attempt) {
+        temporary = target + "." + std::to_string(::getpid()) + "." +
+                    std::to_string(::time(nullptr) + attempt) + ".tmp";
+        out = TDescriptor(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!out && errno != EEXIST) {
+            break;
         }
     }
-    const std::string temporary = target + ".tmp";
-    TDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!out) {
-        throw CreateFailure(FullPath(name), SystemText(errno));
+        const int error = errno;
+        // A folder that allows no new file: the file itself is cut and written.
+        if (present && error == EACCES) {
+            if (::ftruncate(present.Get(), 0) != 0 || !WriteAll(present.Get(), bytes)) {
+                throw WriteFailure();
+            }
+            return;
+        }
+        throw CreateFailure(FullPath(name), SystemText(error));
     }
     const bool written = WriteAll(out.Get(), bytes) && ::fsync(out.Get()) == 0;
     if (out.Close() != 0 || !written) {

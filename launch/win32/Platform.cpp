@@ -1,6 +1,7 @@
 #include "../Platform.h"
 #include "../LaunchError.h"
 #include "FileHandle.h"
+#include "Files.h"
 #include "WideText.h"
 
 #include <windows.h>
@@ -21,8 +22,6 @@ std::u16string SystemErrorText(unsigned long error) {
     return text;
 }
 
-namespace {
-
 std::u16string FullPath(const std::wstring& name) {
     const DWORD needed = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
     std::wstring path(needed, L'\0');
@@ -31,6 +30,8 @@ std::u16string FullPath(const std::wstring& name) {
     return FromWide(path);
 }
 
+namespace {
+
 // The conversions count in int; the callers cut longer texts into pieces.
 int CheckedCount(size_t count) {
     if (count > static_cast<size_t>(INT_MAX)) {
@@ -38,6 +39,8 @@ int CheckedCount(size_t count) {
     }
     return static_cast<int>(count);
 }
+
+} // namespace
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
     // One large WriteFile may report success with a short count when the
@@ -53,8 +56,6 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     }
     return ::FlushFileBuffers(file) != 0;
 }
-
-} // namespace
 
 } // namespace launch::win32
 
@@ -103,39 +104,6 @@ std::string ReadWholeFile(std::u16string_view name) {
         done += got;
     }
     return bytes;
-}
-
-void ReplaceWholeFile(std::u16string_view name, std::string_view bytes) {
-    const std::wstring target = ToWide(name);
-    // Opening the present file as a sole writer fails exactly when it must not
-    // be replaced (read-only, no access, in use), and keeps others out while
-    // the new content is prepared.
-    TUniqueFile present(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!present && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
-        const DWORD error = ::GetLastError();
-        throw CreateFailure(win32::FullPath(target), SystemErrorText(error));
-    }
-    const std::wstring temporary = target + L".tmp";
-    TUniqueFile out(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!out) {
-        const DWORD error = ::GetLastError();
-        throw CreateFailure(win32::FullPath(target), SystemErrorText(error));
-    }
-    const bool written = win32::WriteAll(out.get(), bytes);
-    out.reset();
-    if (!written) {
-        ::DeleteFileW(temporary.c_str());
-        throw WriteFailure();
-    }
-    present.reset();
-    if (!::MoveFileExW(temporary.c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD error = ::GetLastError();
-        ::DeleteFileW(temporary.c_str());
-        throw CreateFailure(win32::FullPath(target), SystemErrorText(error));
-    }
 }
 
 size_t AnsiPieceLength(std::string_view bytes, size_t limit) {

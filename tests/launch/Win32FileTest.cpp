@@ -1,6 +1,7 @@
 // The settings file on the real Windows file API: exact failure messages,
 // sharing, read-only files, a full disk and the ANSI code page.
 
+#include "CaseName.h"
 #include "GameFolder.h"
 #include "LaunchError.h"
 #include "LaunchErrors.h"
@@ -14,6 +15,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace launch {
 namespace {
@@ -79,12 +83,91 @@ TEST(Win32SettingsFileTest, ReadOnlyFileIsReadButNotReplaced) {
     ::SetFileAttributesW(L"launcher.cfg", FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST(Win32SettingsFileTest, StaleTemporaryFileDoesNotStopAWrite) {
+// Names that others left or planted beside launcher.cfg, under the name a
+// temporary file of the launcher's once had.
+struct TPlantedCase {
+    const char* Name;
+    // Plants what the case is about; the handle, if any, is held meanwhile.
+    TUniqueFile (*Plant)(const std::filesystem::path& outside);
+};
+
+const TPlantedCase kPlantedCases[] = {
+    {"hard link to a file outside",
+     [](const std::filesystem::path& outside) {
+         EXPECT_TRUE(::CreateHardLinkW(L"launcher.cfg.tmp", outside.c_str(), nullptr));
+         return TUniqueFile();
+     }},
+    {"folder",
+     [](const std::filesystem::path&) {
+         std::filesystem::create_directory("launcher.cfg.tmp");
+         return TUniqueFile();
+     }},
+    {"read-only file",
+     [](const std::filesystem::path&) {
+         std::ofstream("launcher.cfg.tmp") << "left over";
+         EXPECT_TRUE(::SetFileAttributesW(L"launcher.cfg.tmp", FILE_ATTRIBUTE_READONLY));
+         return TUniqueFile();
+     }},
+    {"file held open elsewhere",
+     [](const std::filesystem::path&) {
+         return TUniqueFile(::CreateFileW(L"launcher.cfg.tmp", GENERIC_WRITE, 0, nullptr,
+                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+     }},
+};
+
+class PlantedNameTest : public testing::TestWithParam<TPlantedCase> {};
+
+TEST_P(PlantedNameTest, IsNeitherWrittenThroughNorInTheWay) {
+    const TGameFolder outsideFolder;
+    const auto outside = outsideFolder.Path() / "player's own file";
+    outsideFolder.Write(outside.filename(), "the player's own bytes");
     const TGameFolder folder;
     folder.Write("launcher.cfg", kOldBytes);
-    folder.Write("launcher.cfg.tmp", "left over from a crash");
+    const std::string plantedBefore = "launcher.cfg launcher.cfg.tmp ";
+    {
+        const TUniqueFile held = GetParam().Plant(outside);
+        ASSERT_EQ(folder.Listing(), plantedBefore);
+        WriteSettingsFile(kNewLine);
+        EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
+    }
+    EXPECT_EQ(outsideFolder.Read(outside.filename()), "the player's own bytes");
+    EXPECT_EQ(folder.Listing(), plantedBefore) << "nothing of the launcher's left behind";
+    ::SetFileAttributesW(L"launcher.cfg.tmp", FILE_ATTRIBUTE_NORMAL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlantedNameTest, testing::ValuesIn(kPlantedCases),
+                         testing_support::TCaseName());
+
+// Runs with LAUNCHER_PLANTED_LINK naming a folder prepared on the host, where
+// Wine makes no symbolic links: game/ holds launcher.cfg and a symbolic link
+// launcher.cfg.tmp to the file outside/own.
+TEST(PlantedLinkTest, SymbolicLinkIsNotWrittenThrough) {
+    const char* prepared = std::getenv("LAUNCHER_PLANTED_LINK");
+    ASSERT_NE(prepared, nullptr) << "LAUNCHER_PLANTED_LINK is not set";
+    const auto root = testing_support::WinePathOf(prepared);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(root / "game");
+    const std::string listing = testing_support::Listing(root / "game");
+    ASSERT_EQ(listing, "launcher.cfg launcher.cfg.tmp ");
+    WriteSettingsFile(kNewLine);
+    std::filesystem::current_path(previous);
+    std::ifstream written(root / "game" / "launcher.cfg", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}),
+              "/W1024 /H768 /REFRESH:75\r\n");
+    std::ifstream own(root / "outside" / "own", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(own), {}), "the player's own bytes");
+    EXPECT_EQ(testing_support::Listing(root / "game"), listing);
+}
+
+TEST(Win32SettingsFileTest, ReplacedFileKeepsItsAttributes) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", kOldBytes);
+    const DWORD set = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_TRUE(::SetFileAttributesW(L"launcher.cfg", set));
+    ASSERT_EQ(::GetFileAttributesW(L"launcher.cfg") & set, set);
     WriteSettingsFile(kNewLine);
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
+    EXPECT_EQ(::GetFileAttributesW(L"launcher.cfg") & set, set);
     EXPECT_EQ(folder.Listing(), "launcher.cfg ");
 }
 

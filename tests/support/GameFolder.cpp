@@ -41,8 +41,12 @@ bool TGameFolder::Has(const fs::path& name) const {
 }
 
 std::string TGameFolder::Listing() const {
+    return testing_support::Listing(path_);
+}
+
+std::string Listing(const fs::path& folder) {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
         names.insert(entry.path().filename().string());
     }
     std::ostringstream out;

@@ -27,6 +27,9 @@ class TGameFolder {
     std::filesystem::path path_;
 };
 
+// Every file name in a folder, sorted, each followed by a space.
+std::string Listing(const std::filesystem::path& folder);
+
 // Where Wine shows a Unix path: on drive Z:.
 std::filesystem::path WinePathOf(const std::string& unixPath);
 

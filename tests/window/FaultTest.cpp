@@ -68,22 +68,18 @@ TEST(LauncherFaultTest, FileOpenForWritingElsewhereAtLaunchIsReported) {
 }
 
 // Runs with LAUNCHER_LOCKED_FOLDER naming a folder in which nothing may be
-// created, holding a writable launcher.cfg.
-TEST(LauncherFaultTest, FolderWithoutWriteAccessKeepsTheFileAndReportsIt) {
+// created, holding a writable launcher.cfg: the file is written in place.
+TEST(LauncherFaultTest, FolderThatAllowsNoNewFilesStillGetsTheChoices) {
     const char* unixFolder = std::getenv("LAUNCHER_LOCKED_FOLDER");
     ASSERT_NE(unixFolder, nullptr) << "LAUNCHER_LOCKED_FOLDER is not set";
     const fs::path folder = WinePathOf(unixFolder);
     TLauncher launcher(folder, WinePathOf(LAUNCHER_EXE));
     ASSERT_NE(launcher.WaitForForm(), nullptr);
     ClickCentre(launcher.Control(L"Button1"));
-    HWND box = launcher.WaitForMessageBox(kErrorCaption);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(MessageBoxText(box),
-              ExpectedFileError(u"create", folder / "launcher.cfg", ERROR_ACCESS_DENIED));
-    PressOk(box);
-    std::ifstream in(folder / "launcher.cfg", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "/W800 /H600 /REFRESH:60\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    const std::string launched = "/W800 /H600 /REFRESH:60\r\n";
+    EXPECT_EQ(ReadOnceSized(folder / "launcher.cfg", launched.size()), launched);
+    EXPECT_EQ(launcher.WaitForMessageBox(kErrorCaption, 500ms), nullptr);
+    EXPECT_EQ(Listing(folder), "launcher.cfg ");
 }
 
 struct TOddFileCase {
