@@ -2,75 +2,53 @@
 
 #include "../resources/ResourceIds.h"
 
-#include <wincodec.h>
-
 #include <stdexcept>
+
+// The banner is a GIF: stb_image decodes it, built for GIF alone and from
+// memory only. The Windows Imaging Component would need COM at start.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_GIF
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#include <stb_image.h>
 
 namespace window {
 
 namespace {
 
-// Owns one COM interface pointer.
-template <typename T> class TComPtr {
-  public:
-    TComPtr() = default;
-    TComPtr(const TComPtr&) = delete;
-    TComPtr& operator=(const TComPtr&) = delete;
-    ~TComPtr() {
-        if (pointer_ != nullptr) {
-            pointer_->Release();
-        }
-    }
-    T* operator->() const { return pointer_; }
-    T* get() const { return pointer_; }
-    T** out() { return &pointer_; }
-
-  private:
-    T* pointer_ = nullptr;
+// Owns the pixels stb_image hands out.
+struct TStbPixels {
+    explicit TStbPixels(stbi_uc* pixels) : Pixels(pixels) {}
+    TStbPixels(const TStbPixels&) = delete;
+    TStbPixels& operator=(const TStbPixels&) = delete;
+    ~TStbPixels() { stbi_image_free(Pixels); }
+    stbi_uc* Pixels;
 };
-
-void Check(HRESULT result, const char* what) {
-    if (FAILED(result)) {
-        throw std::runtime_error(what);
-    }
-}
 
 } // namespace
 
 TUniqueBitmap LoadBanner(HINSTANCE instance) {
-    HRSRC found = ::FindResourceW(instance, MAKEINTRESOURCEW(IDR_BANNER), MAKEINTRESOURCEW(10));
+    HRSRC found = ::FindResourceW(instance, MAKEINTRESOURCEW(IDR_BANNER), RT_RCDATA);
     if (found == nullptr) {
         throw std::runtime_error("The banner resource is missing");
     }
-    auto* bytes = static_cast<BYTE*>(::LockResource(::LoadResource(instance, found)));
-    const DWORD size = ::SizeofResource(instance, found);
+    const auto* bytes =
+        static_cast<const stbi_uc*>(::LockResource(::LoadResource(instance, found)));
+    const auto size = static_cast<int>(::SizeofResource(instance, found));
 
-    TComPtr<IWICImagingFactory> factory;
-    Check(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                             IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out())),
-          "The imaging component is not available");
-    TComPtr<IWICStream> stream;
-    Check(factory->CreateStream(stream.out()), "Cannot read the banner");
-    Check(stream->InitializeFromMemory(bytes, size), "Cannot read the banner");
-    TComPtr<IWICBitmapDecoder> decoder;
-    Check(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                           decoder.out()),
-          "Cannot decode the banner");
-    TComPtr<IWICBitmapFrameDecode> frame;
-    Check(decoder->GetFrame(0, frame.out()), "Cannot decode the banner");
-    TComPtr<IWICFormatConverter> converter;
-    Check(factory->CreateFormatConverter(converter.out()), "Cannot decode the banner");
-    Check(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
-                                nullptr, 0.0, WICBitmapPaletteTypeCustom),
-          "Cannot decode the banner");
-    UINT width = 0;
-    UINT height = 0;
-    Check(converter->GetSize(&width, &height), "Cannot decode the banner");
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    const TStbPixels rgba(stbi_load_from_memory(bytes, size, &width, &height, &channels, 4));
+    if (rgba.Pixels == nullptr) {
+        throw std::runtime_error("Cannot decode the banner");
+    }
 
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = static_cast<LONG>(width);
-    info.bmiHeader.biHeight = -static_cast<LONG>(height);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -79,14 +57,17 @@ TUniqueBitmap LoadBanner(HINSTANCE instance) {
     if (!bitmap) {
         throw std::runtime_error("Cannot create the banner bitmap");
     }
-    auto* pixelBytes = static_cast<BYTE*>(pixels);
-    Check(converter->CopyPixels(nullptr, width * 4, width * height * 4, pixelBytes),
-          "Cannot decode the banner");
-    // The fourth byte of each pixel is left undefined; cleared, it tells the
-    // picture control that the bitmap has no alpha channel, so the control
+    // RGBA becomes the bitmap's BGR. The fourth byte is cleared: that tells
+    // the picture control the bitmap has no alpha channel, so the control
     // shows this bitmap itself instead of a premultiplied copy of its own.
-    for (UINT i = 3; i < width * height * 4; i += 4) {
-        pixelBytes[i] = 0;
+    auto* out = static_cast<BYTE*>(pixels);
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    for (size_t i = 0; i < count; ++i) {
+        const stbi_uc* in = rgba.Pixels + i * 4;
+        out[i * 4] = in[2];
+        out[i * 4 + 1] = in[1];
+        out[i * 4 + 2] = in[0];
+        out[i * 4 + 3] = 0;
     }
     return bitmap;
 }

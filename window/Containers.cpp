@@ -22,16 +22,23 @@ LRESULT ForwardToForm(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // With visual styles a panel has no background of its own: what lies under
-// it, the parent's background and any sibling below (the banner), shows
-// through.
+// it, the parent's background and any sibling below it (the banner), shows
+// through. Siblings elsewhere are not drawn for nothing.
 void PaintWhatLiesBeneath(HWND panel, HDC dc) {
     RECT client{};
     ::GetClientRect(panel, &client);
     DrawThemeParentBackground(panel, dc, &client);
+    RECT area{};
+    ::GetWindowRect(panel, &area);
     std::vector<HWND> below;
     for (HWND sibling = ::GetWindow(panel, GW_HWNDNEXT); sibling != nullptr;
          sibling = ::GetWindow(sibling, GW_HWNDNEXT)) {
-        below.push_back(sibling);
+        RECT box{};
+        RECT common{};
+        ::GetWindowRect(sibling, &box);
+        if (::IntersectRect(&common, &area, &box) != FALSE) {
+            below.push_back(sibling);
+        }
     }
     POINT origin{};
     ::ClientToScreen(panel, &origin);

@@ -5,6 +5,7 @@
 #include "Banner.h"
 #include "Containers.h"
 #include "Labels.h"
+#include "StartupTrace.h"
 #include "Unit1.h"
 #include "WindowClass.h"
 
@@ -107,12 +108,16 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
     lineHeight_ = metrics.tmHeight;
     ::SelectObject(screen, previous);
     ::ReleaseDC(nullptr, screen);
+    window::TraceStartup(L"fonts");
 
     bigIcon_.reset(LoadMainIcon(instance, ::GetSystemMetrics(SM_CXICON)));
     smallIcon_.reset(LoadMainIcon(instance, ::GetSystemMetrics(SM_CXSMICON)));
+    window::TraceStartup(L"icons");
     window::RegisterWindowClass(instance, kFormClass, WindowProc, bigIcon_.get(), smallIcon_.get());
     window::RegisterContainerClasses(instance);
+    window::TraceStartup(L"window classes");
     banner_ = window::LoadBanner(instance);
+    window::TraceStartup(L"banner");
 
     RECT outer{0, 0, Scale(form1::kClientWidth), Scale(form1::kClientHeight)};
     ::AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
@@ -123,6 +128,7 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
     if (handle_ == nullptr) {
         throw std::runtime_error("Cannot create the launcher window");
     }
+    window::TraceStartup(L"Form1 created");
     try {
         CreateControls();
     } catch (...) {
@@ -154,6 +160,7 @@ void TForm1::CreateControls() {
         // banner and over the end of a check box need.
         ::SetWindowPos(controls_[i], HWND_TOP, 0, 0, 0, 0,
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        window::TraceStartup(L"z-order", row.Name);
     }
     Button1 = Find(L"Button1");
     Button2 = Find(L"Button2");
@@ -178,6 +185,7 @@ void TForm1::CreateControls() {
     Image1 = Find(L"Image1");
     LayOutPages();
     ShowPage(0);
+    window::TraceStartup(L"pages");
 }
 
 HWND TForm1::CreateControl(const form1::TControlRow& row, HWND parent) {
@@ -203,8 +211,10 @@ HWND TForm1::CreateControl(const form1::TControlRow& row, HWND parent) {
     if (control == nullptr) {
         throw std::runtime_error("Cannot create the launcher window's controls");
     }
+    window::TraceStartup(L"created", row.Name);
     ::SendMessageW(control, WM_SETFONT,
                    reinterpret_cast<WPARAM>(row.Bold ? boldFont_.get() : font_.get()), FALSE);
+    window::TraceStartup(L"font", row.Name);
 
     switch (row.Kind) {
     case TKind::Label:
@@ -221,6 +231,7 @@ HWND TForm1::CreateControl(const form1::TControlRow& row, HWND parent) {
             ::SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
             start = end + 1;
         }
+        window::TraceStartup(L"items", row.Name);
         // Make the closed box exactly as tall as the layout says. The height
         // set for the field does not map one to one onto the box's everywhere
         // (Wine adds two pixels), so the box is measured after each try.
@@ -235,6 +246,7 @@ HWND TForm1::CreateControl(const form1::TControlRow& row, HWND parent) {
             field += missing;
             ::SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
         }
+        window::TraceStartup(L"height", row.Name);
         ::SetWindowTextW(control, text.c_str());
         SubclassComboEdit(control);
         break;
@@ -292,6 +304,7 @@ void TForm1::ShowPage(int index) {
 
 void TForm1::Show(int showCommand) {
     FormShow();
+    window::TraceStartup(L"FormShow");
     if (closed_) {
         return;
     }
@@ -309,7 +322,9 @@ void TForm1::Show(int showCommand) {
         std::max(desktopTop, desktopTop + (::GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2);
     ::SetWindowPos(handle_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::ShowWindow(handle_, showCommand);
+    window::TraceStartup(L"shown");
     ::UpdateWindow(handle_);
+    window::TraceStartup(L"first paint");
 }
 
 void TForm1::Close() {

@@ -1,13 +1,14 @@
 #include "Application.h"
+#include "StartupTrace.h"
 #include "Unit1.h"
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <optional>
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int showCommand) {
+    window::TraceStartup(L"wWinMain");
     // Libraries that are not Windows' own must never come from the game's
     // folder, which others may write to. Looked up, as Windows 7 has it only
     // with an update.
@@ -19,8 +20,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     }
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     ::InitCommonControlsEx(&controls);
-    // The banner is decoded by the Windows Imaging Component, a COM server.
-    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    window::TraceStartup(L"common controls");
     std::optional<TForm1> form;
     // A launcher that could not start has said why; it ends with a failure.
     int exitCode = 1;
@@ -29,7 +29,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
             form->Show(showCommand);
         })) {
         MSG message{};
-        while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        for (;;) {
+            window::TraceIdle();
+            if (::GetMessageW(&message, nullptr, 0, 0) <= 0) {
+                break;
+            }
             window::RunEvent(nullptr, [&] {
                 if (!form->HandleDialogKey(message)) {
                     ::TranslateMessage(&message);
@@ -38,10 +42,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
             });
         }
         exitCode = static_cast<int>(message.wParam);
-    }
-    form.reset();
-    if (SUCCEEDED(com)) {
-        ::CoUninitialize();
     }
     return exitCode;
 }

@@ -1,24 +1,14 @@
 #include "Theme.h"
 
-#include "win32/UniqueHandle.h"
+#include "SystemLibrary.h"
 
 namespace window {
 
 namespace {
 
-void ReleaseLibrary(HMODULE module) {
-    ::FreeLibrary(module);
-}
-
-// uxtheme.dll is not among the libraries Windows always takes from its own
-// folder, so it is loaded by hand from there, never from the game's folder.
+// uxtheme.dll is not among the DLLs Windows always takes from its own folder.
 class TUxTheme {
   public:
-    TUxTheme()
-        : module_(::LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)),
-          isAppThemed_(Find<TIsAppThemed>("IsAppThemed")),
-          drawParentBackground_(Find<TDrawParentBackground>("DrawThemeParentBackground")) {}
-
     [[nodiscard]] bool IsAppThemed() const {
         return isAppThemed_ != nullptr && drawParentBackground_ != nullptr &&
                isAppThemed_() != FALSE;
@@ -33,15 +23,10 @@ class TUxTheme {
     using TIsAppThemed = BOOL(WINAPI*)();
     using TDrawParentBackground = HRESULT(WINAPI*)(HWND, HDC, const RECT*);
 
-    template <typename T> T Find(const char* name) const {
-        return module_ ? reinterpret_cast<T>(
-                             reinterpret_cast<void*>(::GetProcAddress(module_.get(), name)))
-                       : nullptr;
-    }
-
-    launch::win32::TUnique<HMODULE, ReleaseLibrary> module_;
-    TIsAppThemed isAppThemed_;
-    TDrawParentBackground drawParentBackground_;
+    TSystemLibrary library_{L"uxtheme.dll"};
+    TIsAppThemed isAppThemed_ = library_.Find<TIsAppThemed>("IsAppThemed");
+    TDrawParentBackground drawParentBackground_ =
+        library_.Find<TDrawParentBackground>("DrawThemeParentBackground");
 };
 
 const TUxTheme& UxTheme() {

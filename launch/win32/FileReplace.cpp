@@ -18,6 +18,16 @@ namespace {
 
 using win32::TUniqueFile;
 
+// std::to_wstring would bring the whole printf family into the executable.
+std::wstring Decimal(ULONGLONG number) {
+    std::wstring digits;
+    do {
+        digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + number % 10));
+        number /= 10;
+    } while (number != 0);
+    return digits;
+}
+
 // A new file beside the target, deleted again unless it was put in place.
 class TTemporaryFile {
   public:
@@ -37,9 +47,10 @@ class TTemporaryFile {
     bool Create(const std::wstring& target) {
         LARGE_INTEGER stamp{};
         ::QueryPerformanceCounter(&stamp);
-        const std::wstring stem = target + L"." + std::to_wstring(::GetCurrentProcessId()) + L".";
+        const std::wstring stem = target + L"." + Decimal(::GetCurrentProcessId()) + L".";
         for (unsigned attempt = 0; attempt < 100; ++attempt) {
-            const std::wstring name = stem + std::to_wstring(stamp.QuadPart + attempt) + L".tmp";
+            const std::wstring name =
+                stem + Decimal(static_cast<ULONGLONG>(stamp.QuadPart) + attempt) + L".tmp";
             handle_.reset(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
             if (handle_) {

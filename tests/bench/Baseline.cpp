@@ -1,5 +1,8 @@
 // The start-up baseline: a minimal Win32 program that opens one empty window
-// with the launcher's client size.
+// with the launcher's client size. Its traced build records the same steps
+// as the launcher's.
+
+#include "StartupTrace.h"
 
 #include <windows.h>
 
@@ -16,6 +19,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    window::TraceStartup(L"wWinMain");
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = WindowProc;
@@ -28,9 +32,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     HWND window = ::CreateWindowExW(0, L"TBaseline", L"Baseline", WS_OVERLAPPEDWINDOW,
                                     CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
                                     outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
+    window::TraceStartup(L"Form1 created");
     ::ShowWindow(window, showCommand);
+    window::TraceStartup(L"shown");
+    ::UpdateWindow(window);
+    window::TraceStartup(L"first paint");
     MSG message{};
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    for (;;) {
+        window::TraceIdle();
+        if (::GetMessageW(&message, nullptr, 0, 0) <= 0) {
+            break;
+        }
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }

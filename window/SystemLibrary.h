@@ -1,0 +1,29 @@
+#pragma once
+
+#include "win32/UniqueHandle.h"
+
+#include <windows.h>
+
+namespace window {
+
+// A DLL loaded by hand, from the system folder only, never from the game's
+// folder that others may write to; freed with its owner.
+class TSystemLibrary {
+  public:
+    explicit TSystemLibrary(const wchar_t* name)
+        : module_(::LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {}
+
+    // The exported function, or null when the DLL or the function is missing.
+    template <typename TFunction> [[nodiscard]] TFunction Find(const char* name) const {
+        return module_ ? reinterpret_cast<TFunction>(
+                             reinterpret_cast<void*>(::GetProcAddress(module_.get(), name)))
+                       : nullptr;
+    }
+
+  private:
+    static void Release(HMODULE module) { ::FreeLibrary(module); }
+
+    launch::win32::TUnique<HMODULE, Release> module_;
+};
+
+} // namespace window
