@@ -100,18 +100,42 @@ inline constexpr std::array kControls{
 // for Enter and Escape.
 inline constexpr int kFirstControlId = 100;
 
-constexpr std::size_t IndexOf(std::wstring_view name) {
+// The row of a control's name; a name the table lacks cannot be evaluated
+// at compile time, so a misspelt name does not build.
+constexpr std::size_t RowOf(std::wstring_view name) {
     for (std::size_t i = 0; i < kControls.size(); ++i) {
         if (kControls[i].Name == name) {
             return i;
         }
     }
-    return kControls.size();
+    throw "no control of this name in the layout table";
 }
 
-constexpr int ControlId(std::wstring_view name) {
-    return kFirstControlId + static_cast<int>(IndexOf(name));
+// A control named in the code, looked up when the code is compiled:
+// Find(L"Button1"), ControlId(L"CheckBox6").
+struct TControlName {
+    // NOLINTNEXTLINE(google-explicit-constructor): a name is written as a literal
+    consteval TControlName(const wchar_t* name) : Row(RowOf(name)) {}
+    std::size_t Row;
+};
+
+constexpr int ControlIdAt(std::size_t row) {
+    return kFirstControlId + static_cast<int>(row);
 }
+
+consteval int ControlId(TControlName name) {
+    return ControlIdAt(name.Row);
+}
+
+// Each row's parent row; the window itself, which has no row, is npos.
+inline constexpr auto kParentRows = [] {
+    std::array<std::size_t, kControls.size()> parents{};
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        parents[i] =
+            kControls[i].Parent == kFormName ? std::wstring_view::npos : RowOf(kControls[i].Parent);
+    }
+    return parents;
+}();
 
 constexpr bool TakesFocus(TKind kind) {
     return kind == TKind::Button || kind == TKind::CheckBox || kind == TKind::ComboBox ||

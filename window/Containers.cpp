@@ -2,6 +2,7 @@
 
 #include "../resources/Form1Layout.h"
 #include "Application.h"
+#include "GdiHandles.h"
 #include "Theme.h"
 #include "WindowClass.h"
 #include "WindowText.h"
@@ -88,12 +89,11 @@ LRESULT PanelMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_NCPAINT: {
-        HDC dc = ::GetWindowDC(hwnd);
+        const TWindowDC dc(hwnd, TWindowDC::TArea::Whole);
         RECT frame{};
         ::GetWindowRect(hwnd, &frame);
         ::OffsetRect(&frame, -frame.left, -frame.top);
-        ::DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
-        ::ReleaseDC(hwnd, dc);
+        ::DrawEdge(dc.get(), &frame, EDGE_ETCHED, BF_RECT);
         return 0;
     }
     case WM_ERASEBKGND:

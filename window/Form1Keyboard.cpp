@@ -2,8 +2,13 @@
 // focusable controls in the layout's order, Enter presses the push button
 // that has the focus. There is no default or cancel button: Enter elsewhere
 // and Escape press nothing.
+// Tab is handled here, not by IsDialogMessage: Panel2 lies over CheckBox4,
+// so it comes after it in the z-order the dialog manager walks, yet its
+// check box must follow CheckBox5 in the tab order.
 
 #include "Unit1.h"
+
+namespace window {
 
 namespace {
 
@@ -61,3 +66,5 @@ void TForm1::MoveFocus(int step) {
         ::SendMessageW(next, EM_SETSEL, 0, -1);
     }
 }
+
+} // namespace window

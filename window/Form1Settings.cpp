@@ -4,10 +4,12 @@
 #include "WindowText.h"
 #include "win32/WideText.h"
 
+namespace window {
+
 namespace {
 
 std::u16string TextOf(HWND hwnd) {
-    return launch::win32::FromWide(window::WindowText(hwnd));
+    return launch::win32::FromWide(WindowText(hwnd));
 }
 
 bool IsChecked(HWND checkBox) {
@@ -47,3 +49,5 @@ void TForm1::Scatter(const launch::TLaunchSettings& settings) {
     }
     ::SetWindowTextW(LabeledEdit1, launch::win32::ToWide(settings.Nick).c_str());
 }
+
+} // namespace window

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace window {
+
 namespace {
 
 using form1::TKind;
@@ -50,11 +52,11 @@ TWindowKind WindowKindOf(TKind kind) {
     case TKind::PageControl:
         return {WC_TABCONTROLW, TCS_MULTILINE | WS_TABSTOP | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
     case TKind::Panel:
-        return {window::kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+        return {kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
     case TKind::Picture:
         return {WC_STATICW, SS_BITMAP, 0};
     case TKind::TabSheet:
-        return {window::kTabSheetClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+        return {kTabSheetClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
     }
     return {WC_STATICW, 0, 0};
 }
@@ -66,8 +68,8 @@ LRESULT ComboEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, 
 
 LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                DWORD_PTR form) {
-    return window::RunProcedure(
-        hwnd, [&] { return ComboEditMessage(hwnd, message, wParam, lParam, id, form); });
+    return RunProcedure(hwnd,
+                        [&] { return ComboEditMessage(hwnd, message, wParam, lParam, id, form); });
 }
 
 LRESULT ComboEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
@@ -93,8 +95,8 @@ LRESULT ComboEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, 
 } // namespace
 
 TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
-    HDC screen = ::GetDC(nullptr);
-    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    const TWindowDC screen(nullptr);
+    const int dpi = ::GetDeviceCaps(screen.get(), LOGPIXELSY);
     LOGFONTW font{};
     font.lfHeight = -::MulDiv(form1::kFontHeight, dpi, form1::kDesignDpi);
     font.lfCharSet = DEFAULT_CHARSET;
@@ -102,22 +104,21 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
     font_.reset(::CreateFontIndirectW(&font));
     font.lfWeight = FW_BOLD;
     boldFont_.reset(::CreateFontIndirectW(&font));
-    const HGDIOBJ previous = ::SelectObject(screen, font_.get());
+    const HGDIOBJ previous = ::SelectObject(screen.get(), font_.get());
     TEXTMETRICW metrics{};
-    ::GetTextMetricsW(screen, &metrics);
+    ::GetTextMetricsW(screen.get(), &metrics);
     lineHeight_ = metrics.tmHeight;
-    ::SelectObject(screen, previous);
-    ::ReleaseDC(nullptr, screen);
-    window::TraceStartup(L"fonts");
+    ::SelectObject(screen.get(), previous);
+    TraceStartup(L"fonts");
 
     bigIcon_.reset(LoadMainIcon(instance, ::GetSystemMetrics(SM_CXICON)));
     smallIcon_.reset(LoadMainIcon(instance, ::GetSystemMetrics(SM_CXSMICON)));
-    window::TraceStartup(L"icons");
-    window::RegisterWindowClass(instance, kFormClass, WindowProc, bigIcon_.get(), smallIcon_.get());
-    window::RegisterContainerClasses(instance);
-    window::TraceStartup(L"window classes");
-    banner_ = window::LoadBanner(instance);
-    window::TraceStartup(L"banner");
+    TraceStartup(L"icons");
+    RegisterWindowClass(instance, kFormClass, WindowProc, bigIcon_.get(), smallIcon_.get());
+    RegisterContainerClasses(instance);
+    TraceStartup(L"window classes");
+    banner_ = LoadBanner(instance);
+    TraceStartup(L"banner");
 
     RECT outer{0, 0, Scale(form1::kClientWidth), Scale(form1::kClientHeight)};
     ::AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
@@ -128,7 +129,7 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
     if (handle_ == nullptr) {
         throw std::runtime_error("Cannot create the launcher window");
     }
-    window::TraceStartup(L"Form1 created");
+    TraceStartup(L"Form1 created");
     try {
         CreateControls();
     } catch (...) {
@@ -147,20 +148,21 @@ int TForm1::Scale(int value) const {
     return ::MulDiv(value, lineHeight_, form1::kDesignLineHeight);
 }
 
-HWND TForm1::Find(std::wstring_view name) const {
-    return controls_.at(form1::IndexOf(name));
+HWND TForm1::Find(form1::TControlName name) const {
+    return controls_[name.Row];
 }
 
 void TForm1::CreateControls() {
     for (size_t i = 0; i < form1::kControls.size(); ++i) {
         const auto& row = form1::kControls[i];
-        HWND parent = row.Parent == form1::kFormName ? handle_ : Find(row.Parent);
-        controls_[i] = CreateControl(row, parent);
+        const size_t parentRow = form1::kParentRows[i];
+        HWND parent = parentRow == std::wstring_view::npos ? handle_ : controls_[parentRow];
+        controls_[i] = CreateControl(i, parent);
         // Later rows lie on top of earlier ones, as the panels over the
         // banner and over the end of a check box need.
         ::SetWindowPos(controls_[i], HWND_TOP, 0, 0, 0, 0,
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        window::TraceStartup(L"z-order", row.Name);
+        TraceStartup(L"z-order", row.Name);
     }
     Button1 = Find(L"Button1");
     Button2 = Find(L"Button2");
@@ -185,10 +187,11 @@ void TForm1::CreateControls() {
     Image1 = Find(L"Image1");
     LayOutPages();
     ShowPage(0);
-    window::TraceStartup(L"pages");
+    TraceStartup(L"pages");
 }
 
-HWND TForm1::CreateControl(const form1::TControlRow& row, HWND parent) {
+HWND TForm1::CreateControl(size_t rowIndex, HWND parent) {
+    const form1::TControlRow& row = form1::kControls[rowIndex];
     const TWindowKind kind = WindowKindOf(row.Kind);
     const form1::TBounds bounds = row.Bounds.value_or(form1::TBounds{0, 0, 0, 0});
     int height = Scale(bounds.Height);
@@ -204,22 +207,22 @@ HWND TForm1::CreateControl(const form1::TControlRow& row, HWND parent) {
         style |= WS_DISABLED;
     }
     const std::wstring text(row.Text);
-    const auto id = static_cast<INT_PTR>(form1::ControlId(row.Name));
+    const auto id = static_cast<INT_PTR>(form1::ControlIdAt(rowIndex));
     HWND control = ::CreateWindowExW(
         kind.ExStyle, kind.ClassName, text.c_str(), style, Scale(bounds.Left), Scale(bounds.Top),
         Scale(bounds.Width), height, parent, reinterpret_cast<HMENU>(id), instance_, nullptr);
     if (control == nullptr) {
         throw std::runtime_error("Cannot create the launcher window's controls");
     }
-    window::TraceStartup(L"created", row.Name);
+    TraceStartup(L"created", row.Name);
     ::SendMessageW(control, WM_SETFONT,
                    reinterpret_cast<WPARAM>(row.Bold ? boldFont_.get() : font_.get()), FALSE);
-    window::TraceStartup(L"font", row.Name);
+    TraceStartup(L"font", row.Name);
 
     switch (row.Kind) {
     case TKind::Label:
     case TKind::EditLabel: {
-        const SIZE size = window::MeasureLabel(control);
+        const SIZE size = MeasureLabel(control);
         ::SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy,
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         break;
@@ -231,7 +234,7 @@ HWND TForm1::CreateControl(const form1::TControlRow& row, HWND parent) {
             ::SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
             start = end + 1;
         }
-        window::TraceStartup(L"items", row.Name);
+        TraceStartup(L"items", row.Name);
         // Make the closed box exactly as tall as the layout says. The height
         // set for the field does not map one to one onto the box's everywhere
         // (Wine adds two pixels), so the box is measured after each try.
@@ -246,7 +249,7 @@ HWND TForm1::CreateControl(const form1::TControlRow& row, HWND parent) {
             field += missing;
             ::SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
         }
-        window::TraceStartup(L"height", row.Name);
+        TraceStartup(L"height", row.Name);
         ::SetWindowTextW(control, text.c_str());
         SubclassComboEdit(control);
         break;
@@ -304,7 +307,7 @@ void TForm1::ShowPage(int index) {
 
 void TForm1::Show(int showCommand) {
     FormShow();
-    window::TraceStartup(L"FormShow");
+    TraceStartup(L"FormShow");
     if (closed_) {
         return;
     }
@@ -322,9 +325,9 @@ void TForm1::Show(int showCommand) {
         std::max(desktopTop, desktopTop + (::GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2);
     ::SetWindowPos(handle_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::ShowWindow(handle_, showCommand);
-    window::TraceStartup(L"shown");
+    TraceStartup(L"shown");
     ::UpdateWindow(handle_);
-    window::TraceStartup(L"first paint");
+    TraceStartup(L"first paint");
 }
 
 void TForm1::Close() {
@@ -378,7 +381,7 @@ void TForm1::SubclassComboEdit(HWND comboBox) {
 }
 
 LRESULT CALLBACK TForm1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return window::RunProcedure(hwnd, [&] { return Dispatch(hwnd, message, wParam, lParam); });
+    return RunProcedure(hwnd, [&] { return Dispatch(hwnd, message, wParam, lParam); });
 }
 
 LRESULT TForm1::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -409,7 +412,7 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item->CtlType == ODT_STATIC) {
-            window::DrawLabel(*item);
+            DrawLabel(*item);
             return TRUE;
         }
         break;
@@ -434,3 +437,5 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return ::DefWindowProcW(handle_, message, wParam, lParam);
 }
+
+} // namespace window

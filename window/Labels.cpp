@@ -1,5 +1,6 @@
 #include "Labels.h"
 
+#include "GdiHandles.h"
 #include "WindowText.h"
 
 #include <string>
@@ -37,13 +38,13 @@ void DrawLabel(const DRAWITEMSTRUCT& item) {
 
 SIZE MeasureLabel(HWND label) {
     const std::wstring text = WindowText(label);
-    HDC dc = ::GetDC(label);
+    const TWindowDC dc(label);
     const auto font = reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0));
-    const HGDIOBJ previous = ::SelectObject(dc, font);
+    const HGDIOBJ previous = ::SelectObject(dc.get(), font);
     RECT box{};
-    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, kLabelFormat | DT_CALCRECT);
-    ::SelectObject(dc, previous);
-    ::ReleaseDC(label, dc);
+    ::DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &box,
+                kLabelFormat | DT_CALCRECT);
+    ::SelectObject(dc.get(), previous);
     return SIZE{box.right - box.left, box.bottom - box.top};
 }
 

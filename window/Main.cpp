@@ -21,7 +21,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     ::InitCommonControlsEx(&controls);
     window::TraceStartup(L"common controls");
-    std::optional<TForm1> form;
+    std::optional<window::TForm1> form;
     // A launcher that could not start has said why; it ends with a failure.
     int exitCode = 1;
     if (window::RunEvent(nullptr, [&] {

@@ -5,6 +5,8 @@
 
 #include <objbase.h>
 
+namespace window {
+
 namespace {
 
 // The shell and COM are loaded on the first request rather than at start,
@@ -37,8 +39,8 @@ class TShell {
     using TShellExecute = HINSTANCE(WINAPI*)(HWND, const wchar_t*, const wchar_t*, const wchar_t*,
                                              const wchar_t*, int);
 
-    window::TSystemLibrary ole32_{L"ole32.dll"};
-    window::TSystemLibrary shell32_{L"shell32.dll"};
+    TSystemLibrary ole32_{L"ole32.dll"};
+    TSystemLibrary shell32_{L"shell32.dll"};
     TCoInitializeEx coInitializeEx_ = ole32_.Find<TCoInitializeEx>("CoInitializeEx");
     TCoUninitialize coUninitialize_ = ole32_.Find<TCoUninitialize>("CoUninitialize");
     TShellExecute shellExecute_ = shell32_.Find<TShellExecute>("ShellExecuteW");
@@ -68,5 +70,7 @@ std::wstring FolderOf(std::wstring_view path) {
 }
 
 std::wstring ExecutableFolder() {
-    return FolderOf(window::ExecutablePath());
+    return FolderOf(ExecutablePath());
 }
+
+} // namespace window

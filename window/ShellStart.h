@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace window {
+
 // Hands a request to the Windows shell with the default verb: a program is
 // started, a web address opened in the default browser. The texts reach the
 // shell whole; what the shell makes of the request is its own affair.
@@ -17,3 +19,5 @@ std::wstring FolderOf(std::wstring_view path);
 
 // The folder of the launcher's own executable.
 std::wstring ExecutableFolder();
+
+} // namespace window

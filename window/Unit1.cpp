@@ -10,6 +10,8 @@
 #include "SettingsFile.h"
 #include "ShellStart.h"
 
+namespace window {
+
 namespace {
 
 constexpr wchar_t kGameExecutable[] = L"WORMS 4 MAYHEM.exe";
@@ -64,3 +66,5 @@ void TForm1::ComboBox1KeyPress(wchar_t& key) {
 void TForm1::ComboBox2KeyPress(wchar_t& key) {
     key = kRefusedKey;
 }
+
+} // namespace window

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace window {
+
 // The launcher window. Its controls bear the names of the layout table; the
 // handlers below are the window's whole behaviour.
 class TForm1 {
@@ -38,7 +40,7 @@ class TForm1 {
     static LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
-    HWND CreateControl(const form1::TControlRow& row, HWND parent);
+    HWND CreateControl(size_t row, HWND parent);
     void OnCommand(int id, int code);
     void OnActivate(bool active);
     void ShowPage(int index);
@@ -50,17 +52,17 @@ class TForm1 {
     void SetChecked(HWND checkBox, bool checked);
 
     [[nodiscard]] int Scale(int value) const;
-    [[nodiscard]] HWND Find(std::wstring_view name) const;
+    [[nodiscard]] HWND Find(form1::TControlName name) const;
     [[nodiscard]] launch::TLaunchSettings Gather() const;
     void Scatter(const launch::TLaunchSettings& settings);
 
     HINSTANCE instance_;
     HWND handle_ = nullptr;
-    window::TUniqueFont font_;
-    window::TUniqueFont boldFont_;
-    window::TUniqueBitmap banner_;
-    window::TUniqueIcon bigIcon_;
-    window::TUniqueIcon smallIcon_;
+    TUniqueFont font_;
+    TUniqueFont boldFont_;
+    TUniqueBitmap banner_;
+    TUniqueIcon bigIcon_;
+    TUniqueIcon smallIcon_;
     int lineHeight_ = form1::kDesignLineHeight;
     std::array<HWND, form1::kControls.size()> controls_{};
     HWND lastFocus_ = nullptr;
@@ -89,3 +91,5 @@ class TForm1 {
     HWND LabeledEdit1Label = nullptr;
     HWND Image1 = nullptr;
 };
+
+} // namespace window

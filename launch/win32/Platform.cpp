@@ -2,6 +2,7 @@
 #include "../LaunchError.h"
 #include "FileHandle.h"
 #include "Files.h"
+#include "UniqueHandle.h"
 #include "WideText.h"
 
 #include <windows.h>
@@ -12,14 +13,21 @@
 
 namespace launch::win32 {
 
+namespace {
+
+void ReleaseLocal(wchar_t* memory) {
+    ::LocalFree(memory);
+}
+
+} // namespace
+
 std::u16string SystemErrorText(unsigned long error) {
     wchar_t* buffer = nullptr;
     const DWORD length = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::u16string text = length != 0 ? FromWide({buffer, length}) : std::u16string{};
-    ::LocalFree(buffer);
-    return text;
+    const TUnique<wchar_t*, ReleaseLocal> owned(buffer);
+    return length != 0 ? FromWide({owned.get(), length}) : std::u16string{};
 }
 
 std::u16string FullPath(const std::wstring& name) {

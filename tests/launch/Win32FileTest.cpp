@@ -45,43 +45,53 @@ TEST(Win32SettingsFileTest, MissingFileFailsToOpenWithTheSystemText) {
     EXPECT_FALSE(folder.Has("launcher.cfg"));
 }
 
-TEST(Win32SettingsFileTest, FileOpenForWritingElsewhereCanNeitherBeReadNorReplaced) {
-    const TGameFolder folder;
-    folder.Write("launcher.cfg", kOldBytes);
-    const TUniqueFile writer =
-        OpenConfig(GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
-    ASSERT_TRUE(writer);
-    EXPECT_EQ(ErrorOf([] { ReadSettingsText(); }),
-              Expected(u"open", folder, ERROR_SHARING_VIOLATION));
-    EXPECT_EQ(ErrorOf([] { WriteSettingsFile(kNewLine); }),
-              Expected(u"create", folder, ERROR_SHARING_VIOLATION));
-    EXPECT_EQ(folder.Read("launcher.cfg"), kOldBytes);
-    EXPECT_EQ(folder.Listing(), "launcher.cfg ");
-}
+// launcher.cfg held by another program, or marked read-only.
+struct TLockCase {
+    const char* Name;
+    TUniqueFile (*Lock)();
+    DWORD ReadError; // 0: it can still be read
+    DWORD WriteError;
+};
 
-TEST(Win32SettingsFileTest, FileOpenForReadingElsewhereCanBeReadButNotReplaced) {
-    const TGameFolder folder;
-    folder.Write("launcher.cfg", kOldBytes);
-    const TUniqueFile reader = OpenConfig(GENERIC_READ, FILE_SHARE_READ);
-    ASSERT_TRUE(reader);
-    EXPECT_EQ(ReadSettingsText(), u"/W800 /H600 /REFRESH:60 //nosound");
-    EXPECT_EQ(ErrorOf([] { WriteSettingsFile(kNewLine); }),
-              Expected(u"create", folder, ERROR_SHARING_VIOLATION));
-    EXPECT_EQ(folder.Read("launcher.cfg"), kOldBytes);
-    EXPECT_EQ(folder.Listing(), "launcher.cfg ");
-}
+const TLockCase kLockCases[] = {
+    {"open for writing elsewhere",
+     [] {
+         return OpenConfig(GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+     },
+     ERROR_SHARING_VIOLATION, ERROR_SHARING_VIOLATION},
+    {"open for reading elsewhere", [] { return OpenConfig(GENERIC_READ, FILE_SHARE_READ); }, 0,
+     ERROR_SHARING_VIOLATION},
+    {"read-only",
+     [] {
+         EXPECT_TRUE(::SetFileAttributesW(L"launcher.cfg", FILE_ATTRIBUTE_READONLY));
+         return TUniqueFile();
+     },
+     0, ERROR_ACCESS_DENIED},
+};
 
-TEST(Win32SettingsFileTest, ReadOnlyFileIsReadButNotReplaced) {
+class LockedFileTest : public testing::TestWithParam<TLockCase> {};
+
+TEST_P(LockedFileTest, IsReadIfItMayBeButNeverReplaced) {
     const TGameFolder folder;
     folder.Write("launcher.cfg", kOldBytes);
-    ASSERT_TRUE(::SetFileAttributesW(L"launcher.cfg", FILE_ATTRIBUTE_READONLY));
-    EXPECT_EQ(ReadSettingsText(), u"/W800 /H600 /REFRESH:60 //nosound");
-    EXPECT_EQ(ErrorOf([] { WriteSettingsFile(kNewLine); }),
-              Expected(u"create", folder, ERROR_ACCESS_DENIED));
+    {
+        const TUniqueFile held = GetParam().Lock();
+        if (GetParam().ReadError == 0) {
+            EXPECT_EQ(ReadSettingsText(), u"/W800 /H600 /REFRESH:60 //nosound");
+        } else {
+            EXPECT_EQ(ErrorOf([] { ReadSettingsText(); }),
+                      Expected(u"open", folder, GetParam().ReadError));
+        }
+        EXPECT_EQ(ErrorOf([] { WriteSettingsFile(kNewLine); }),
+                  Expected(u"create", folder, GetParam().WriteError));
+    }
     EXPECT_EQ(folder.Read("launcher.cfg"), kOldBytes);
     EXPECT_EQ(folder.Listing(), "launcher.cfg ");
     ::SetFileAttributesW(L"launcher.cfg", FILE_ATTRIBUTE_NORMAL);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LockedFileTest, testing::ValuesIn(kLockCases),
+                         testing_support::TCaseName());
 
 // Names that others left or planted beside launcher.cfg, under the name a
 // temporary file of the launcher's once had.

@@ -1,6 +1,7 @@
 // The launcher's whole job, end to end: restoring the stored choices,
 // launching a stand-in game and opening the mod's page in a stand-in browser.
 
+#include "CaseName.h"
 #include "GameChecks.h"
 #include "LauncherProcess.h"
 
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace testing_support;
 
-bool Checked(const TLauncher& launcher, std::wstring_view name) {
+bool Checked(const TLauncher& launcher, form1::TControlName name) {
     return ::SendMessageW(launcher.Control(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
@@ -36,51 +37,49 @@ TEST(LauncherActionsTest, WithoutASettingsFileItSaysWhereItBelongsAndQuits) {
 }
 
 TEST(LauncherActionsTest, RestoresTheStoredLineAndLaunchesWithItUnchanged) {
-    const TGameFolder folder;
     const std::string line = "/W1280 /H1024 /REFRESH:75 //nomovies //NOHUD /HOST /NAME:Gizmo";
-    folder.Write("launcher.cfg", line + "\r\n");
-    InstallGame(folder.Path());
-    TLauncher launcher(folder);
-    ASSERT_NE(launcher.WaitForForm(), nullptr);
+    TStartedLauncher started(line + "\r\n");
+    ASSERT_NE(started.Form, nullptr);
+    InstallGame(started.Folder.Path());
 
-    EXPECT_EQ(TextOf(launcher.Control(L"ComboBox1")), L"1280x1024");
-    EXPECT_EQ(TextOf(launcher.Control(L"ComboBox2")), L"75 Гц");
-    for (const auto* name : {L"CheckBox2", L"CheckBox5", L"CheckBox6"}) {
-        EXPECT_TRUE(Checked(launcher, name)) << Narrow(name);
+    EXPECT_EQ(TextOf(started.Launcher.Control(L"ComboBox1")), L"1280x1024");
+    EXPECT_EQ(TextOf(started.Launcher.Control(L"ComboBox2")), L"75 Гц");
+    const form1::TControlName checked[] = {L"CheckBox2", L"CheckBox5", L"CheckBox6"};
+    for (const auto name : checked) {
+        EXPECT_TRUE(Checked(started.Launcher, name)) << Narrow(form1::kControls[name.Row].Name);
     }
-    for (const auto* name : {L"CheckBox1", L"CheckBox3", L"CheckBox4"}) {
-        EXPECT_FALSE(Checked(launcher, name)) << Narrow(name);
+    const form1::TControlName clear[] = {L"CheckBox1", L"CheckBox3", L"CheckBox4"};
+    for (const auto name : clear) {
+        EXPECT_FALSE(Checked(started.Launcher, name)) << Narrow(form1::kControls[name.Row].Name);
     }
-    EXPECT_TRUE(::IsWindowEnabled(launcher.Control(L"LabeledEdit1")));
-    EXPECT_EQ(TextOf(launcher.Control(L"LabeledEdit1")), L"Gizmo");
+    EXPECT_TRUE(::IsWindowEnabled(started.Launcher.Control(L"LabeledEdit1")));
+    EXPECT_EQ(TextOf(started.Launcher.Control(L"LabeledEdit1")), L"Gizmo");
 
-    folder.Write("launcher.cfg", line + " /STALE\r\n");
-    ClickCentre(launcher.Control(L"Button1"));
-    ASSERT_TRUE(WaitUntil([&] { return GameStarts(folder.Path()).size() == 1; }));
-    EXPECT_EQ(folder.Read("launcher.cfg"), line + "\r\n");
-    const auto start = GameStarts(folder.Path()).front();
-    EXPECT_EQ(start.Folder, Narrow(folder.Path().wstring()));
+    started.Folder.Write("launcher.cfg", line + " /STALE\r\n");
+    ClickCentre(started.Launcher.Control(L"Button1"));
+    ASSERT_TRUE(WaitUntil([&] { return GameStarts(started.Folder.Path()).size() == 1; }));
+    EXPECT_EQ(started.Folder.Read("launcher.cfg"), line + "\r\n");
+    const auto start = GameStarts(started.Folder.Path()).front();
+    EXPECT_EQ(start.Folder, Narrow(started.Folder.Path().wstring()));
     EXPECT_EQ(ArgumentsOf(start.CommandLine), "") << start.CommandLine;
 
-    ClickCentre(launcher.Control(L"Button1"));
-    EXPECT_TRUE(WaitUntil([&] { return GameStarts(folder.Path()).size() == 2; }))
+    ClickCentre(started.Launcher.Control(L"Button1"));
+    EXPECT_TRUE(WaitUntil([&] { return GameStarts(started.Folder.Path()).size() == 2; }))
         << "every click starts it";
-    EXPECT_TRUE(::IsWindowVisible(launcher.Control(L"Button1")));
+    EXPECT_TRUE(::IsWindowVisible(started.Launcher.Control(L"Button1")));
 }
 
 TEST(LauncherActionsTest, ChangedChoicesAreStored) {
-    const TGameFolder folder;
-    folder.Write("launcher.cfg", "/W800 /H600 /REFRESH:60 //nosound\r\n");
-    TLauncher launcher(folder);
-    HWND form = launcher.WaitForForm();
-    ASSERT_NE(form, nullptr);
-    EXPECT_TRUE(Checked(launcher, L"CheckBox1"));
-    ::SendMessageW(launcher.Control(L"ComboBox1"), CB_SETCURSEL, 2, 0);
-    ClickCentre(launcher.Control(L"CheckBox2"));
-    ASSERT_TRUE(WaitUntil([&] { return Checked(launcher, L"CheckBox2"); }));
-    ClickCentre(launcher.Control(L"Button1"));
+    TStartedLauncher started("/W800 /H600 /REFRESH:60 //nosound\r\n");
+    ASSERT_NE(started.Form, nullptr);
+    EXPECT_TRUE(Checked(started.Launcher, L"CheckBox1"));
+    ::SendMessageW(started.Launcher.Control(L"ComboBox1"), CB_SETCURSEL, 2, 0);
+    ClickCentre(started.Launcher.Control(L"CheckBox2"));
+    ASSERT_TRUE(WaitUntil([&] { return Checked(started.Launcher, L"CheckBox2"); }));
+    ClickCentre(started.Launcher.Control(L"Button1"));
     const std::string changed = "/W1024 /H768 /REFRESH:60 //nomovies //nosound\r\n";
-    EXPECT_EQ(ReadOnceSized(folder.Path() / "launcher.cfg", changed.size()), changed);
+    EXPECT_EQ(ReadOnceSized(started.Folder.Path() / "launcher.cfg", changed.size()),
+              changed);
 }
 
 struct TFailureCase {
@@ -100,40 +99,34 @@ const TFailureCase kFailureCases[] = {
 class LauncherFailureTest : public testing::TestWithParam<TFailureCase> {};
 
 TEST_P(LauncherFailureTest, IsReportedAndStartsNoGame) {
-    const TGameFolder folder;
     const std::string stored = "/W800 /H600 /REFRESH:60\r\n";
-    folder.Write("launcher.cfg", stored);
-    InstallGame(folder.Path());
-    TLauncher launcher(folder);
-    HWND form = launcher.WaitForForm();
-    ASSERT_NE(form, nullptr);
+    TStartedLauncher started(stored);
+    ASSERT_NE(started.Form, nullptr);
+    InstallGame(started.Folder.Path());
     const bool existed = GetParam().Error != ERROR_FILE_NOT_FOUND;
-    GetParam().Break(folder);
+    GetParam().Break(started.Folder);
 
-    ClickCentre(launcher.Control(L"Button1"));
-    HWND box = launcher.WaitForMessageBox(kErrorCaption);
+    ClickCentre(started.Launcher.Control(L"Button1"));
+    HWND box = started.Launcher.WaitForMessageBox(kErrorCaption);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(MessageBoxText(box),
-              ExpectedFileError(GetParam().Verb, folder.Path() / "launcher.cfg", GetParam().Error));
-    EXPECT_EQ(::GetWindow(box, GW_OWNER), form);
+              ExpectedFileError(GetParam().Verb, started.Folder.Path() / "launcher.cfg",
+                                GetParam().Error));
+    EXPECT_EQ(::GetWindow(box, GW_OWNER), started.Form);
     EXPECT_TRUE(ShowsIcon(box)) << "an error icon";
     PressOk(box);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(box) == FALSE; }));
 
-    EXPECT_TRUE(::IsWindowVisible(form)) << "the window carries on";
-    EXPECT_EQ(folder.Has("launcher.cfg"), existed);
+    EXPECT_TRUE(::IsWindowVisible(started.Form)) << "the window carries on";
+    EXPECT_EQ(started.Folder.Has("launcher.cfg"), existed);
     if (existed) {
-        EXPECT_EQ(folder.Read("launcher.cfg"), stored);
+        EXPECT_EQ(started.Folder.Read("launcher.cfg"), stored);
     }
-    EXPECT_FALSE(folder.Has("game-starts.log"));
+    EXPECT_FALSE(started.Folder.Has("game-starts.log"));
     ::SetFileAttributesW(L"launcher.cfg", FILE_ATTRIBUTE_NORMAL);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LauncherFailureTest, testing::ValuesIn(kFailureCases),
-                         [](const auto& info) {
-                             return std::string(info.param.Name) == "read-only" ? "ReadOnly"
-                                                                                : "Deleted";
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, LauncherFailureTest, testing::ValuesIn(kFailureCases), TCaseName());
 
 TEST(LauncherActionsTest, ErrorReportIsCaptionedWithTheExecutablesName) {
     const TGameFolder folder;
@@ -168,14 +161,12 @@ TEST(LauncherActionsTest, ShowRequestsAreHonoured) {
 }
 
 TEST(LauncherActionsTest, MissingGameStillStoresTheChoicesAndReportsNothing) {
-    const TGameFolder folder;
-    folder.Write("launcher.cfg", "/W800 /H600 /REFRESH:60 /STALE\r\n");
-    TLauncher launcher(folder);
-    ASSERT_NE(launcher.WaitForForm(), nullptr);
-    ClickCentre(launcher.Control(L"Button1"));
+    TStartedLauncher started("/W800 /H600 /REFRESH:60 /STALE\r\n");
+    ASSERT_NE(started.Form, nullptr);
+    ClickCentre(started.Launcher.Control(L"Button1"));
     const std::string stored = "/W800 /H600 /REFRESH:60\r\n";
-    EXPECT_EQ(ReadOnceSized(folder.Path() / "launcher.cfg", stored.size()), stored);
-    EXPECT_EQ(launcher.WaitForMessageBox(kErrorCaption, 1500ms), nullptr);
+    EXPECT_EQ(ReadOnceSized(started.Folder.Path() / "launcher.cfg", stored.size()), stored);
+    EXPECT_EQ(started.Launcher.WaitForMessageBox(kErrorCaption, 1500ms), nullptr);
 }
 
 TEST(LauncherActionsTest, GameStartsInALongCyrillicFolder) {
@@ -199,11 +190,9 @@ TEST(LauncherActionsTest, SiteButtonOpensTheModPageInTheBrowser) {
     ASSERT_NE(logPath, nullptr) << "LAUNCHER_BROWSER_LOG is not set";
     const fs::path log = WinePathOf(logPath);
     fs::remove(log);
-    const TGameFolder folder;
-    folder.Write("launcher.cfg", "/W800 /H600 /REFRESH:60\r\n");
-    TLauncher launcher(folder);
-    ASSERT_NE(launcher.WaitForForm(), nullptr);
-    ClickCentre(launcher.Control(L"Button2"));
+    TStartedLauncher started("/W800 /H600 /REFRESH:60\r\n");
+    ASSERT_NE(started.Form, nullptr);
+    ClickCentre(started.Launcher.Control(L"Button2"));
     const auto opened = [&] {
         std::ifstream in(log);
         std::string line;
@@ -212,7 +201,7 @@ TEST(LauncherActionsTest, SiteButtonOpensTheModPageInTheBrowser) {
     };
     EXPECT_TRUE(WaitUntil([&] { return !opened().empty(); }));
     EXPECT_EQ(opened(), LAUNCHER_MOD_URL);
-    EXPECT_FALSE(folder.Has("game-starts.log"));
+    EXPECT_FALSE(started.Folder.Has("game-starts.log"));
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // settings files, long folders, no browser, and many launches in a row.
 // Nothing may be lost in any of them.
 
+#include "CaseName.h"
 #include "GameChecks.h"
 #include "LauncherProcess.h"
+#include "win32/FileHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +24,16 @@ using namespace testing_support;
 const std::string kStored = "/W800 /H600 /REFRESH:60\r\n";
 
 // Another program holding launcher.cfg open for writing.
-class TWriter {
-  public:
-    explicit TWriter(const fs::path& file)
-        : handle_(::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    TWriter(const TWriter&) = delete;
-    TWriter& operator=(const TWriter&) = delete;
-    ~TWriter() { ::CloseHandle(handle_); }
-    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-  private:
-    HANDLE handle_;
-};
+launch::win32::TUniqueFile OpenForWriting(const fs::path& file) {
+    return launch::win32::TUniqueFile(::CreateFileW(file.c_str(), GENERIC_WRITE,
+                                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
 
 TEST(LauncherFaultTest, FileOpenForWritingElsewhereAtStartSendsThePlayerToTheGameFolder) {
     const TGameFolder folder;
     folder.Write("launcher.cfg", kStored);
-    const TWriter writer(folder.Path() / "launcher.cfg");
+    const auto writer = OpenForWriting(folder.Path() / "launcher.cfg");
     ASSERT_TRUE(writer);
     TLauncher launcher(folder);
     HWND box = launcher.WaitForMessageBox(kWrongFolderCaption);
@@ -50,21 +44,20 @@ TEST(LauncherFaultTest, FileOpenForWritingElsewhereAtStartSendsThePlayerToTheGam
 }
 
 TEST(LauncherFaultTest, FileOpenForWritingElsewhereAtLaunchIsReported) {
-    const TGameFolder folder;
-    folder.Write("launcher.cfg", kStored);
-    InstallGame(folder.Path());
-    TLauncher launcher(folder);
-    ASSERT_NE(launcher.WaitForForm(), nullptr);
-    const TWriter writer(folder.Path() / "launcher.cfg");
+    TStartedLauncher started(kStored);
+    ASSERT_NE(started.Form, nullptr);
+    InstallGame(started.Folder.Path());
+    const auto writer = OpenForWriting(started.Folder.Path() / "launcher.cfg");
     ASSERT_TRUE(writer);
-    ClickCentre(launcher.Control(L"Button1"));
-    HWND box = launcher.WaitForMessageBox(kErrorCaption);
+    ClickCentre(started.Launcher.Control(L"Button1"));
+    HWND box = started.Launcher.WaitForMessageBox(kErrorCaption);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(MessageBoxText(box),
-              ExpectedFileError(u"open", folder.Path() / "launcher.cfg", ERROR_SHARING_VIOLATION));
+              ExpectedFileError(u"open", started.Folder.Path() / "launcher.cfg",
+                                ERROR_SHARING_VIOLATION));
     PressOk(box);
-    EXPECT_EQ(folder.Read("launcher.cfg"), kStored);
-    EXPECT_TRUE(GameStarts(folder.Path()).empty());
+    EXPECT_EQ(started.Folder.Read("launcher.cfg"), kStored);
+    EXPECT_TRUE(GameStarts(started.Folder.Path()).empty());
 }
 
 // Runs with LAUNCHER_LOCKED_FOLDER naming a folder in which nothing may be
@@ -86,6 +79,8 @@ struct TOddFileCase {
     const char* Name;
     std::string Bytes;
     const wchar_t* Resolution;
+    // How the line written on "Запуск" begins.
+    const char* Written;
 };
 
 std::string SixteenMegabytes() {
@@ -97,7 +92,7 @@ std::string SixteenMegabytes() {
 }
 
 const TOddFileCase kOddFiles[] = {
-    {"invalid UTF-8 after a mark", "\xEF\xBB\xBF/W1024 /H768 \xC3\x28", L"680x480"},
+    {"invalid UTF-8 after a mark", "\xEF\xBB\xBF/W1024 /H768 \xC3\x28", L"680x480", "/W680 /H480"},
     {"UTF-16 with an odd last byte",
      std::string("\xFF\xFE/\0W\0"
                  "1\0"
@@ -108,42 +103,31 @@ const TOddFileCase kOddFiles[] = {
                  "6\0"
                  "8\0\n",
                  26),
-     L"1024x768"},
-    {"NUL bytes inside", std::string("/W1024 /H768\0/W1280 /H1024", 25), L"1024x768"},
-    {"16 MB of tokens", SixteenMegabytes(), L"1024x768"},
+     L"1024x768", "/W1024 /H768"},
+    {"NUL bytes inside", std::string("/W1024 /H768\0/W1280 /H1024", 25), L"1024x768",
+     "/W1024 /H768"},
+    {"16 MB of tokens", SixteenMegabytes(), L"1024x768", "/W1024 /H768"},
 };
 
 class LauncherOddFileTest : public testing::TestWithParam<TOddFileCase> {};
 
 TEST_P(LauncherOddFileTest, OpensAndLaunchesWithoutLosingTheChoices) {
-    const TGameFolder folder;
-    folder.Write("launcher.cfg", GetParam().Bytes);
-    InstallGame(folder.Path());
-    TLauncher launcher(folder);
-    ASSERT_NE(launcher.WaitForForm(), nullptr);
-    EXPECT_EQ(TextOf(launcher.Control(L"ComboBox1")), GetParam().Resolution);
-    ClickCentre(launcher.Control(L"Button1"));
+    TStartedLauncher started(GetParam().Bytes);
+    ASSERT_NE(started.Form, nullptr);
+    InstallGame(started.Folder.Path());
+    EXPECT_EQ(TextOf(started.Launcher.Control(L"ComboBox1")), GetParam().Resolution);
+    ClickCentre(started.Launcher.Control(L"Button1"));
     // The game starts only once the file is replaced; reading it earlier
     // could meet the launcher still writing it.
-    ASSERT_TRUE(WaitUntil([&] { return GameStarts(folder.Path()).size() == 1; }));
-    const std::string written = folder.Read("launcher.cfg");
+    ASSERT_TRUE(WaitUntil([&] { return GameStarts(started.Folder.Path()).size() == 1; }));
+    const std::string written = started.Folder.Read("launcher.cfg");
     ASSERT_GE(written.size(), 2U) << written;
     EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
-    EXPECT_NE(written.find(TextOf(launcher.Control(L"ComboBox1")) == L"680x480" ? "/W680 /H480"
-                                                                                : "/W1024 /H768"),
-              std::string::npos)
-        << written;
-    EXPECT_EQ(launcher.WaitForMessageBox(kErrorCaption, 300ms), nullptr);
+    EXPECT_EQ(written.rfind(GetParam().Written, 0), 0U) << written;
+    EXPECT_EQ(started.Launcher.WaitForMessageBox(kErrorCaption, 300ms), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LauncherOddFileTest, testing::ValuesIn(kOddFiles),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char c : std::string(info.param.Name)) {
-                                 name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, LauncherOddFileTest, testing::ValuesIn(kOddFiles), TCaseName());
 
 TEST(LauncherFaultTest, GameStartsFromAFolderPathOf200Characters) {
     const TGameFolder parent;
@@ -164,20 +148,41 @@ TEST(LauncherFaultTest, GameStartsFromAFolderPathOf200Characters) {
     EXPECT_EQ(GameStarts(deep).front().Folder, Narrow(deep.wstring()));
 }
 
+// While it lives, the stand-in browser fails as if there were none, and
+// notes in its file what it was asked to open.
+class TNoBrowser {
+  public:
+    explicit TNoBrowser(const std::string& log) : file_(WinePathOf(log + ".none")) {
+        std::ofstream{file_};
+    }
+    TNoBrowser(const TNoBrowser&) = delete;
+    TNoBrowser& operator=(const TNoBrowser&) = delete;
+    ~TNoBrowser() {
+        std::error_code ignored;
+        fs::remove(file_, ignored);
+    }
+    [[nodiscard]] std::string Asked() const {
+        std::ifstream in(file_);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    }
+
+  private:
+    fs::path file_;
+};
+
 TEST(LauncherFaultTest, NoBrowserIsNoConcernOfTheLauncher) {
     const char* logPath = std::getenv("LAUNCHER_BROWSER_LOG");
     ASSERT_NE(logPath, nullptr) << "LAUNCHER_BROWSER_LOG is not set";
-    const fs::path none = WinePathOf(std::string(logPath) + ".none");
-    std::ofstream(none).put('\n');
-    const TGameFolder folder;
-    folder.Write("launcher.cfg", kStored);
-    TLauncher launcher(folder);
-    HWND form = launcher.WaitForForm();
-    ASSERT_NE(form, nullptr);
-    ClickCentre(launcher.Control(L"Button2"));
-    EXPECT_EQ(launcher.WaitForMessageBox(kErrorCaption, 1500ms), nullptr);
-    EXPECT_TRUE(::IsWindowVisible(form));
-    fs::remove(none);
+    const TNoBrowser noBrowser(logPath);
+    TStartedLauncher started(kStored);
+    ASSERT_NE(started.Form, nullptr);
+    ClickCentre(started.Launcher.Control(L"Button2"));
+    EXPECT_TRUE(WaitUntil([&] { return noBrowser.Asked() == LAUNCHER_MOD_URL; }))
+        << "the browser was asked for: " << noBrowser.Asked();
+    EXPECT_EQ(started.Launcher.WaitForMessageBox(kErrorCaption, 1000ms), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(started.Form));
 }
 
 struct TCounts {
@@ -231,28 +236,26 @@ TCounts CountsOf(const TLauncher& launcher) {
 }
 
 TEST(LauncherFaultTest, TwoHundredLaunchesInARowLeakNothing) {
-    const TGameFolder folder;
-    folder.Write("launcher.cfg", kStored);
-    TLauncher launcher(folder);
-    ASSERT_NE(launcher.WaitForForm(), nullptr);
-    HWND button = launcher.Control(L"Button1");
+    TStartedLauncher started(kStored);
+    ASSERT_NE(started.Form, nullptr);
+    HWND button = started.Launcher.Control(L"Button1");
     // The game is missing, so each launch costs the launcher alone.
     for (int i = 0; i < 20; ++i) {
         ::SendMessageW(button, BM_CLICK, 0, 0);
     }
-    const TCounts before = CountsOf(launcher);
+    const TCounts before = CountsOf(started.Launcher);
     ASSERT_GT(before.Handles, 0U);
     ASSERT_GT(before.WorkingSet, 0U);
     for (int i = 0; i < 200; ++i) {
         ::SendMessageW(button, BM_CLICK, 0, 0);
     }
-    const TCounts after = CountsOf(launcher);
+    const TCounts after = CountsOf(started.Launcher);
     EXPECT_LE(after.Handles, before.Handles);
     // Wine keeps no count of GDI and window objects (it answers 0); Windows does.
     EXPECT_LE(after.GdiObjects, before.GdiObjects);
     EXPECT_LE(after.UserObjects, before.UserObjects);
     EXPECT_LE(after.WorkingSet, before.WorkingSet + 1024 * 1024);
-    EXPECT_EQ(folder.Read("launcher.cfg"), kStored);
+    EXPECT_EQ(started.Folder.Read("launcher.cfg"), kStored);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using testing_support::PressKey;
@@ -11,6 +13,7 @@ using testing_support::ReadOnceSized;
 using testing_support::TextOf;
 using testing_support::TGameFolder;
 using testing_support::TLauncher;
+using testing_support::TStartedLauncher;
 using testing_support::WaitForText;
 using testing_support::WaitUntil;
 
@@ -39,32 +42,37 @@ void PressCtrl(WORD key) {
 class LauncherInputTest : public testing::Test {
   protected:
     void SetUp() override {
-        folder_.Write("launcher.cfg", "/W800 /H600 /REFRESH:60 //nosound /UNKNOWN\r\n");
-        form_ = launcher_.WaitForForm();
+        started_.emplace("/W800 /H600 /REFRESH:60 //nosound /UNKNOWN\r\n");
+        launcher_ = &started_->Launcher;
+        form_ = started_->Form;
         ASSERT_NE(form_, nullptr);
         testing_support::Activate(form_);
     }
 
     // The control that has the keyboard focus, a drop-down box for its edit field.
-    [[nodiscard]] bool HasFocus(std::wstring_view name) const {
-        HWND control = launcher_.Control(name);
-        HWND focus = launcher_.FocusedWindow();
+    [[nodiscard]] bool HasFocus(form1::TControlName name) const {
+        HWND control = launcher_->Control(name);
+        HWND focus = launcher_->FocusedWindow();
         return focus == control || ::IsChild(control, focus) != FALSE;
     }
-    bool WaitForFocus(std::wstring_view name) {
+    bool WaitForFocus(form1::TControlName name) {
         return WaitUntil([&] { return HasFocus(name); }, std::chrono::seconds(3));
     }
-    bool Checked(std::wstring_view name) {
-        return ::SendMessageW(launcher_.Control(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    bool Checked(form1::TControlName name) {
+        return ::SendMessageW(launcher_->Control(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    static std::string NameOf(form1::TControlName name) {
+        return testing_support::Narrow(form1::kControls[name.Row].Name);
     }
 
-    TGameFolder folder_;
-    TLauncher launcher_{folder_};
+    // Started in SetUp, once launcher.cfg is written.
+    std::optional<testing_support::TStartedLauncher> started_;
+    TLauncher* launcher_ = nullptr;
     HWND form_ = nullptr;
 };
 
 struct TComboCase {
-    const wchar_t* Name;
+    form1::TControlName Name;
     const wchar_t* Shown;
     const wchar_t* Chosen;
 };
@@ -73,8 +81,8 @@ TEST_F(LauncherInputTest, DropDownBoxesRefuseTypingButNotTheListOrEditingKeys) {
     const TComboCase cases[] = {{L"ComboBox1", L"800x600", L"1024x768"},
                                 {L"ComboBox2", L"60 Гц", L"75 Гц"}};
     for (const auto& [name, shown, chosen] : cases) {
-        SCOPED_TRACE(testing_support::Narrow(name));
-        HWND box = launcher_.Control(name);
+        SCOPED_TRACE(NameOf(name));
+        HWND box = launcher_->Control(name);
         testing_support::ClickCentre(box);
         ASSERT_TRUE(WaitForFocus(name));
         ASSERT_EQ(TextOf(box), shown);
@@ -109,11 +117,11 @@ TEST_F(LauncherInputTest, DropDownBoxesRefuseTypingButNotTheListOrEditingKeys) {
 
 TEST_F(LauncherInputTest, TabWalksTheControlsInOrderAndPassesOverPanels) {
     ASSERT_TRUE(WaitForFocus(L"Button1")) << "the focus starts on Запуск";
-    const wchar_t* order[] = {L"PageControl1", L"CheckBox1", L"CheckBox2", L"ComboBox1",
-                              L"ComboBox2",    L"Button2",   L"Button1"};
-    for (const auto* name : order) {
+    const form1::TControlName order[] = {L"PageControl1", L"CheckBox1", L"CheckBox2", L"ComboBox1",
+                                         L"ComboBox2",    L"Button2",   L"Button1"};
+    for (const auto name : order) {
         PressKey(VK_TAB);
-        EXPECT_TRUE(WaitForFocus(name)) << testing_support::Narrow(name);
+        EXPECT_TRUE(WaitForFocus(name)) << NameOf(name);
     }
     PressKey(VK_TAB, true);
     EXPECT_TRUE(WaitForFocus(L"Button2")) << "Shift+Tab goes back";
@@ -124,17 +132,18 @@ TEST_F(LauncherInputTest, TabWalksTheControlsInOrderAndPassesOverPanels) {
     ASSERT_TRUE(WaitForFocus(L"PageControl1"));
     PressKey(VK_RIGHT);
     ASSERT_TRUE(WaitUntil(
-        [&] { return ::IsWindowVisible(launcher_.Control(L"Дополнительные")) != FALSE; }));
-    const wchar_t* second[] = {L"CheckBox3", L"CheckBox4", L"CheckBox5", L"CheckBox6", L"Button2"};
-    for (const auto* name : second) {
+        [&] { return ::IsWindowVisible(launcher_->Control(L"Дополнительные")) != FALSE; }));
+    const form1::TControlName second[] = {L"CheckBox3", L"CheckBox4", L"CheckBox5", L"CheckBox6",
+                                          L"Button2"};
+    for (const auto name : second) {
         PressKey(VK_TAB);
-        EXPECT_TRUE(WaitForFocus(name)) << testing_support::Narrow(name);
+        EXPECT_TRUE(WaitForFocus(name)) << NameOf(name);
     }
 }
 
 TEST_F(LauncherInputTest, LongNickSwitchEnablesTheNameFieldAndClearsItWhenOff) {
-    HWND edit = launcher_.Control(L"LabeledEdit1");
-    HWND label = launcher_.Control(L"LabeledEdit1.EditLabel");
+    HWND edit = launcher_->Control(L"LabeledEdit1");
+    HWND label = launcher_->Control(L"LabeledEdit1.EditLabel");
     ASSERT_FALSE(::IsWindowEnabled(edit));
     ASSERT_FALSE(::IsWindowEnabled(label));
 
@@ -175,14 +184,15 @@ TEST_F(LauncherInputTest, LongNickSwitchEnablesTheNameFieldAndClearsItWhenOff) {
 TEST_F(LauncherInputTest, EnterPressesOnlyTheFocusedPushButtonAndEscapeNothing) {
     ASSERT_TRUE(WaitForFocus(L"Button1"));
     PressKey(VK_ESCAPE);
-    testing_support::ClickCentre(launcher_.Control(L"ComboBox1"));
+    testing_support::ClickCentre(launcher_->Control(L"ComboBox1"));
     ASSERT_TRUE(WaitForFocus(L"ComboBox1"));
     PressKey(VK_RETURN);
     // The keys are handled in order: once Tab has moved the focus, Escape
     // and Enter have been handled too.
     PressKey(VK_TAB);
     ASSERT_TRUE(WaitForFocus(L"ComboBox2"));
-    EXPECT_EQ(folder_.Read("launcher.cfg"), "/W800 /H600 /REFRESH:60 //nosound /UNKNOWN\r\n");
+    EXPECT_EQ(started_->Folder.Read("launcher.cfg"),
+              "/W800 /H600 /REFRESH:60 //nosound /UNKNOWN\r\n");
     EXPECT_TRUE(::IsWindow(form_));
 
     PressKey(VK_TAB);
@@ -190,20 +200,18 @@ TEST_F(LauncherInputTest, EnterPressesOnlyTheFocusedPushButtonAndEscapeNothing) 
     ASSERT_TRUE(WaitForFocus(L"Button1"));
     PressKey(VK_RETURN);
     const std::string launched = "/W800 /H600 /REFRESH:60 //nosound\r\n";
-    EXPECT_EQ(ReadOnceSized(folder_.Path() / "launcher.cfg", launched.size()), launched)
+    EXPECT_EQ(ReadOnceSized(started_->Folder.Path() / "launcher.cfg", launched.size()), launched)
         << "Enter on Запуск launches";
 }
 
 TEST(LauncherStartTest, EnterRightAfterStartLaunches) {
-    const TGameFolder folder;
-    folder.Write("launcher.cfg", "/W1024 /H768 /REFRESH:60 /EXTRA\r\n");
-    TLauncher launcher(folder);
-    HWND form = launcher.WaitForForm();
-    ASSERT_NE(form, nullptr);
-    testing_support::Activate(form);
+    TStartedLauncher started("/W1024 /H768 /REFRESH:60 /EXTRA\r\n");
+    ASSERT_NE(started.Form, nullptr);
+    testing_support::Activate(started.Form);
     PressKey(VK_RETURN);
     const std::string launched = "/W1024 /H768 /REFRESH:60\r\n";
-    EXPECT_EQ(ReadOnceSized(folder.Path() / "launcher.cfg", launched.size()), launched);
+    EXPECT_EQ(ReadOnceSized(started.Folder.Path() / "launcher.cfg", launched.size()),
+              launched);
 }
 
 } // namespace

@@ -19,7 +19,15 @@ fs::path CopyInto(const TGameFolder& folder, const std::string& build) {
     return copy;
 }
 
+const TGameFolder& WithSettings(const TGameFolder& folder, const std::string& settings) {
+    folder.Write("launcher.cfg", settings);
+    return folder;
+}
+
 } // namespace
+
+TStartedLauncher::TStartedLauncher(const std::string& settings, const std::string& build)
+    : Launcher(WithSettings(Folder, settings), build), Form(Launcher.WaitForForm()) {}
 
 TLauncher::TLauncher(const TGameFolder& folder, const std::string& build)
     : TLauncher(folder.Path(), CopyInto(folder, build)) {}
@@ -105,10 +113,14 @@ HWND TLauncher::WaitForForm() {
     return form;
 }
 
-HWND TLauncher::Control(std::wstring_view name) const {
-    const auto& row = form1::kControls.at(form1::IndexOf(name));
-    HWND parent = row.Parent == form1::kFormName ? form_ : Control(row.Parent);
-    return ::GetDlgItem(parent, form1::ControlId(name));
+HWND TLauncher::Control(form1::TControlName name) const {
+    return ControlAt(name.Row);
+}
+
+HWND TLauncher::ControlAt(size_t row) const {
+    const size_t parent = form1::kParentRows[row];
+    return ::GetDlgItem(parent == std::wstring_view::npos ? form_ : ControlAt(parent),
+                        form1::ControlIdAt(row));
 }
 
 HWND TLauncher::WaitForMessageBox(const std::wstring& caption, std::chrono::milliseconds timeout) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../../resources/Form1Layout.h"
 #include "GameFolder.h"
 
 #include <windows.h>
@@ -37,8 +38,9 @@ class TLauncher {
     // The exit code once it has ended.
     [[nodiscard]] DWORD ExitCode() const;
     [[nodiscard]] HWND FocusedWindow() const;
-    // A control of Form1 by its name in the layout table.
-    [[nodiscard]] HWND Control(std::wstring_view name) const;
+    // A control of Form1 by its name in the layout table, or by its row.
+    [[nodiscard]] HWND Control(form1::TControlName name) const;
+    [[nodiscard]] HWND ControlAt(size_t row) const;
     [[nodiscard]] DWORD ProcessId() const { return process_.dwProcessId; }
     [[nodiscard]] HANDLE Process() const { return process_.hProcess; }
     [[nodiscard]] std::filesystem::path Executable() const { return executable_; }
@@ -47,6 +49,17 @@ class TLauncher {
     std::filesystem::path executable_;
     HWND form_ = nullptr;
     PROCESS_INFORMATION process_{};
+};
+
+// The usual start of a window test: a fresh game folder holding
+// launcher.cfg with these bytes, the launcher started in it once the file is
+// there, and Form1 once it is shown (null if it is not).
+struct TStartedLauncher {
+    explicit TStartedLauncher(const std::string& settings, const std::string& build = LAUNCHER_EXE);
+
+    TGameFolder Folder;
+    TLauncher Launcher;
+    HWND Form;
 };
 
 // The window the launcher shows with this class and caption, visible or not.

@@ -12,6 +12,7 @@ namespace {
 using form1::TKind;
 using testing_support::TGameFolder;
 using testing_support::TLauncher;
+using testing_support::TStartedLauncher;
 
 const wchar_t* ClassOf(TKind kind) {
     switch (kind) {
@@ -119,11 +120,8 @@ class Form1LayoutTest : public testing::TestWithParam<int> {
 TEST_P(Form1LayoutTest, EveryControlMatchesTheLayoutTable) {
     const int dpi = GetParam();
     testing_support::SetSystemDpi(static_cast<DWORD>(dpi));
-    const TGameFolder folder;
-    folder.Write("launcher.cfg", "");
-    TLauncher launcher(folder);
-    HWND form = launcher.WaitForForm();
-    ASSERT_NE(form, nullptr);
+    TStartedLauncher started("");
+    ASSERT_NE(started.Form, nullptr);
 
     const TFontAt font(dpi, false);
     const TFontAt bold(dpi, true);
@@ -133,17 +131,18 @@ TEST_P(Form1LayoutTest, EveryControlMatchesTheLayoutTable) {
     const auto scale = [&](int value) { return (value * line * 2 + 13) / 26; };
 
     RECT client{};
-    ::GetClientRect(form, &client);
+    ::GetClientRect(started.Form, &client);
     EXPECT_EQ(client.right, scale(form1::kClientWidth));
     EXPECT_EQ(client.bottom, scale(form1::kClientHeight));
-    EXPECT_EQ(testing_support::TextOf(form), L"Form1");
+    EXPECT_EQ(testing_support::TextOf(started.Form), L"Form1");
 
-    std::map<std::wstring_view, HWND> windows{{form1::kFormName, form}};
-    for (const auto& row : form1::kControls) {
+    std::map<std::wstring_view, HWND> windows{{form1::kFormName, started.Form}};
+    for (size_t i = 0; i < form1::kControls.size(); ++i) {
+        const auto& row = form1::kControls[i];
         const std::string name = testing_support::Narrow(row.Name);
         SCOPED_TRACE(name);
         HWND parent = windows.at(row.Parent);
-        HWND control = ::GetDlgItem(parent, form1::ControlId(row.Name));
+        HWND control = ::GetDlgItem(parent, form1::ControlIdAt(i));
         ASSERT_NE(control, nullptr);
         windows[row.Name] = control;
 
@@ -194,14 +193,11 @@ TEST_P(Form1LayoutTest, EveryControlMatchesTheLayoutTable) {
 
 TEST_P(Form1LayoutTest, WindowIsCentredOnTheDesktopAndKeepsItsControlsWhenResized) {
     testing_support::SetSystemDpi(static_cast<DWORD>(GetParam()));
-    const TGameFolder folder;
-    folder.Write("launcher.cfg", "");
-    TLauncher launcher(folder);
-    HWND form = launcher.WaitForForm();
-    ASSERT_NE(form, nullptr);
+    TStartedLauncher started("");
+    ASSERT_NE(started.Form, nullptr);
 
     RECT outer{};
-    ::GetWindowRect(form, &outer);
+    ::GetWindowRect(started.Form, &outer);
     const int desktopWidth = ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
     const int desktopHeight = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
     EXPECT_EQ(outer.left, ::GetSystemMetrics(SM_XVIRTUALSCREEN) +
@@ -211,20 +207,18 @@ TEST_P(Form1LayoutTest, WindowIsCentredOnTheDesktopAndKeepsItsControlsWhenResize
 
     const auto places = [&] {
         std::vector<std::string> all;
-        std::map<std::wstring_view, HWND> windows{{form1::kFormName, form}};
-        for (const auto& row : form1::kControls) {
-            windows[row.Name] = ::GetDlgItem(windows.at(row.Parent), form1::ControlId(row.Name));
-            all.push_back(Describe(InParent(windows[row.Name])));
+        for (size_t i = 0; i < form1::kControls.size(); ++i) {
+            all.push_back(Describe(InParent(started.Launcher.ControlAt(i))));
         }
         return all;
     };
     const auto before = places();
-    ::SetWindowPos(form, nullptr, 0, 0, 600, 500, SWP_NOMOVE | SWP_NOZORDER);
+    ::SetWindowPos(started.Form, nullptr, 0, 0, 600, 500, SWP_NOMOVE | SWP_NOZORDER);
     RECT client{};
-    ::GetClientRect(form, &client);
+    ::GetClientRect(started.Form, &client);
     EXPECT_GT(client.right, 500);
     EXPECT_EQ(places(), before);
-    ::ShowWindow(form, SW_MAXIMIZE);
+    ::ShowWindow(started.Form, SW_MAXIMIZE);
     EXPECT_EQ(places(), before);
 }
 
@@ -249,22 +243,20 @@ std::map<int, int> ColoursOf(HWND control, std::initializer_list<int> colours) {
 }
 
 TEST(Form1LabelTest, DisabledLabelsAreEmbossedAndEnabledOnesPlain) {
-    const TGameFolder folder;
-    folder.Write("launcher.cfg", "");
-    TLauncher launcher(folder);
-    HWND form = launcher.WaitForForm();
-    ASSERT_NE(form, nullptr);
-    testing_support::Activate(form);
-    ::RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    TStartedLauncher started("");
+    ASSERT_NE(started.Form, nullptr);
+    testing_support::Activate(started.Form);
+    ::RedrawWindow(started.Form, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 
-    const auto disabled = ColoursOf(launcher.Control(L"Label3"),
+    const auto disabled = ColoursOf(started.Launcher.Control(L"Label3"),
                                     {COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW, COLOR_WINDOWTEXT});
     EXPECT_GT(disabled.at(COLOR_BTNHIGHLIGHT), 0) << "the raised copy";
     EXPECT_GT(disabled.at(COLOR_BTNSHADOW), 0) << "the text in place";
     EXPECT_EQ(disabled.at(COLOR_WINDOWTEXT), 0);
 
     const auto enabled =
-        ColoursOf(launcher.Control(L"Label2"), {COLOR_BTNHIGHLIGHT, COLOR_WINDOWTEXT});
+        ColoursOf(started.Launcher.Control(L"Label2"), {COLOR_BTNHIGHLIGHT, COLOR_WINDOWTEXT});
     EXPECT_GT(enabled.at(COLOR_WINDOWTEXT), 0);
     EXPECT_EQ(enabled.at(COLOR_BTNHIGHLIGHT), 0);
 }

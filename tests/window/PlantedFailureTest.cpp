@@ -27,11 +27,10 @@ TEST(PlantedFailureTest, FailureWhileStartingIsReportedAndEndsTheProgramWithAFai
 }
 
 TEST(PlantedFailureTest, FailureInAnEventIsReportedAndTheWindowCarriesOn) {
-    const TGameFolder folder;
-    folder.Write("launcher.cfg", "failure on launch");
-    TLauncher launcher(folder, LAUNCHER_PLANTED_EXE);
-    HWND form = launcher.WaitForForm();
-    ASSERT_NE(form, nullptr);
+    TStartedLauncher started("failure on launch", LAUNCHER_PLANTED_EXE);
+    ASSERT_NE(started.Form, nullptr);
+    TLauncher& launcher = started.Launcher;
+    HWND form = started.Form;
     ClickCentre(launcher.Control(L"Button1"));
     HWND box = launcher.WaitForMessageBox(kErrorCaption);
     ASSERT_NE(box, nullptr);

@@ -87,7 +87,7 @@ TEST(FolderOfTest, DropsTheLastBackslashExceptAtADriveRoot) {
         {L"Launcher.exe", L""},
     };
     for (const auto& [path, folder] : cases) {
-        EXPECT_EQ(FolderOf(path), folder);
+        EXPECT_EQ(window::FolderOf(path), folder);
     }
 }
 
