@@ -251,11 +251,14 @@ TEST(LauncherFaultTest, TwoHundredLaunchesInARowLeakNothing) {
     }
     const TCounts after = CountsOf(started.Launcher);
     EXPECT_LE(after.Handles, before.Handles);
-    // Wine keeps no count of GDI and window objects (it answers 0); Windows does.
-    EXPECT_LE(after.GdiObjects, before.GdiObjects);
-    EXPECT_LE(after.UserObjects, before.UserObjects);
     EXPECT_LE(after.WorkingSet, before.WorkingSet + 1024 * 1024);
     EXPECT_EQ(started.Folder.Read("launcher.cfg"), kStored);
+    if (before.GdiObjects == 0 || before.UserObjects == 0) {
+        GTEST_SKIP() << "the system keeps no count of GDI or window objects (Wine answers 0); "
+                        "those checks need Windows";
+    }
+    EXPECT_LE(after.GdiObjects, before.GdiObjects);
+    EXPECT_LE(after.UserObjects, before.UserObjects);
 }
 
 } // namespace
