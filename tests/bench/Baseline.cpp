@@ -1,10 +1,14 @@
 // The start-up baseline: a minimal Win32 program that opens one empty window
 // with the launcher's client size. Its traced build records the same steps
-// as the launcher's.
+// as the launcher's. Built with BASELINE_COMMON_CONTROLS (and the launcher's
+// manifest) it loads common controls 6 as the launcher does, and shows what
+// they cost an empty window.
 
 #include "StartupTrace.h"
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 namespace {
 
@@ -20,6 +24,10 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     window::TraceStartup(L"wWinMain");
+#ifdef BASELINE_COMMON_CONTROLS
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
+    ::InitCommonControlsEx(&controls);
+#endif
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = WindowProc;

@@ -1,5 +1,6 @@
-// Start-up time and peak working set of Launcher.exe against the baseline,
-// run alternately: StartupBench LAUNCHER BASELINE GAME_FOLDER RUNS
+// Start-up time and peak working set of programs run in turn, each until a
+// window of its class is visible and the program idle:
+//   StartupBench GAME_FOLDER RUNS NAME CLASS PROGRAM [NAME CLASS PROGRAM ...]
 // Prints one line per program: name, median milliseconds, median peak bytes.
 
 #include <windows.h>
@@ -71,27 +72,36 @@ template <typename T> T Median(std::vector<T> values) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: StartupBench LAUNCHER BASELINE GAME_FOLDER RUNS\n");
+    if (argc < 6 || (argc - 3) % 3 != 0) {
+        std::fprintf(stderr, "usage: StartupBench GAME_FOLDER RUNS NAME CLASS PROGRAM ...\n");
         return 2;
     }
-    const int runs = _wtoi(argv[4]);
-    std::vector<double> launcherTimes;
-    std::vector<double> baselineTimes;
-    std::vector<SIZE_T> launcherPeaks;
-    std::vector<SIZE_T> baselinePeaks;
-    // One warm-up each, so that neither pays for a cold cache alone.
-    Measure(argv[1], L"TForm1", argv[3]);
-    Measure(argv[2], L"TBaseline", argv[3]);
-    for (int i = 0; i < runs; ++i) {
-        const TSample launcher = Measure(argv[1], L"TForm1", argv[3]);
-        const TSample baseline = Measure(argv[2], L"TBaseline", argv[3]);
-        launcherTimes.push_back(launcher.Milliseconds);
-        launcherPeaks.push_back(launcher.PeakWorkingSet);
-        baselineTimes.push_back(baseline.Milliseconds);
-        baselinePeaks.push_back(baseline.PeakWorkingSet);
+    const std::wstring folder = argv[1];
+    const int runs = _wtoi(argv[2]);
+    struct TProgram {
+        const wchar_t* Name;
+        const wchar_t* ClassName;
+        std::wstring Path;
+        std::vector<double> Times;
+        std::vector<SIZE_T> Peaks;
+    };
+    std::vector<TProgram> programs;
+    for (int i = 3; i + 2 < argc; i += 3) {
+        programs.push_back({argv[i], argv[i + 1], argv[i + 2], {}, {}});
     }
-    std::printf("launcher %.1f %zu\n", Median(launcherTimes), Median(launcherPeaks));
-    std::printf("baseline %.1f %zu\n", Median(baselineTimes), Median(baselinePeaks));
+    // One warm-up each, so that none pays for a cold cache alone.
+    for (auto& program : programs) {
+        Measure(program.Path, program.ClassName, folder);
+    }
+    for (int run = 0; run < runs; ++run) {
+        for (auto& program : programs) {
+            const TSample sample = Measure(program.Path, program.ClassName, folder);
+            program.Times.push_back(sample.Milliseconds);
+            program.Peaks.push_back(sample.PeakWorkingSet);
+        }
+    }
+    for (const auto& program : programs) {
+        std::printf("%ls %.1f %zu\n", program.Name, Median(program.Times), Median(program.Peaks));
+    }
     return 0;
 }
