@@ -63,33 +63,26 @@ TWindowKind WindowKindOf(TKind kind) {
 
 // Typed characters reach the drop-down boxes' edit fields only through
 // their key-press handlers; a key set to 0 there is swallowed.
-LRESULT ComboEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                         DWORD_PTR form);
-
 LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                DWORD_PTR form) {
-    return RunProcedure(hwnd,
-                        [&] { return ComboEditMessage(hwnd, message, wParam, lParam, id, form); });
-}
-
-LRESULT ComboEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                         DWORD_PTR form) {
-    if (message == WM_CHAR) {
-        auto key = static_cast<wchar_t>(wParam);
-        auto* self = reinterpret_cast<TForm1*>(form);
-        if (static_cast<int>(id) == form1::ControlId(L"ComboBox1")) {
-            self->ComboBox1KeyPress(key);
-        } else {
-            self->ComboBox2KeyPress(key);
+    return RunProcedure(hwnd, [&]() -> LRESULT {
+        if (message == WM_CHAR) {
+            auto key = static_cast<wchar_t>(wParam);
+            auto* self = reinterpret_cast<TForm1*>(form);
+            if (static_cast<int>(id) == form1::ControlId(L"ComboBox1")) {
+                self->ComboBox1KeyPress(key);
+            } else {
+                self->ComboBox2KeyPress(key);
+            }
+            if (key == 0) {
+                return 0;
+            }
+            wParam = key;
+        } else if (message == WM_NCDESTROY) {
+            ::RemoveWindowSubclass(hwnd, ComboEditProc, id);
         }
-        if (key == 0) {
-            return 0;
-        }
-        wParam = key;
-    } else if (message == WM_NCDESTROY) {
-        ::RemoveWindowSubclass(hwnd, ComboEditProc, id);
-    }
-    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+        return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    });
 }
 
 } // namespace
