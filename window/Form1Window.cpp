@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "Banner.h"
+#include "CommonControls.h"
 #include "Containers.h"
 #include "Labels.h"
 #include "StartupTrace.h"
@@ -79,9 +80,9 @@ LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             }
             wParam = key;
         } else if (message == WM_NCDESTROY) {
-            ::RemoveWindowSubclass(hwnd, ComboEditProc, id);
+            RemoveSubclass(hwnd, ComboEditProc, id);
         }
-        return ::DefSubclassProc(hwnd, message, wParam, lParam);
+        return DefaultSubclassProc(hwnd, message, wParam, lParam);
     });
 }
 
@@ -368,7 +369,7 @@ void TForm1::SubclassComboEdit(HWND comboBox) {
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
     ::GetComboBoxInfo(comboBox, &info);
-    ::SetWindowSubclass(info.hwndItem, ComboEditProc,
+    InstallSubclass(info.hwndItem, ComboEditProc,
                         static_cast<UINT_PTR>(::GetDlgCtrlID(comboBox)),
                         reinterpret_cast<DWORD_PTR>(this));
 }

@@ -1,8 +1,7 @@
 #include "Application.h"
+#include "CommonControls.h"
 #include "StartupTrace.h"
 #include "Unit1.h"
-
-#include <commctrl.h>
 
 #include <optional>
 
@@ -18,13 +17,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
                 ::GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")))) {
         setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     }
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
-    ::InitCommonControlsEx(&controls);
-    window::TraceStartup(L"common controls");
     std::optional<window::TForm1> form;
     // A launcher that could not start has said why; it ends with a failure.
     int exitCode = 1;
     if (window::RunEvent(nullptr, [&] {
+            window::InitCommonControls(ICC_STANDARD_CLASSES | ICC_TAB_CLASSES);
+            window::TraceStartup(L"common controls");
             form.emplace(instance);
             form->Show(showCommand);
         })) {
