@@ -9,9 +9,15 @@ namespace launch::win32 {
 inline HANDLE NoFile() {
     return INVALID_HANDLE_VALUE;
 }
-inline void CloseFile(HANDLE handle) {
+inline void CloseKernelHandle(HANDLE handle) {
     ::CloseHandle(handle);
 }
-using TUniqueFile = TUnique<HANDLE, CloseFile, NoFile>;
+inline void CloseSearch(HANDLE handle) {
+    ::FindClose(handle);
+}
+// Files and searches say "none" with INVALID_HANDLE_VALUE, processes with null.
+using TUniqueFile = TUnique<HANDLE, CloseKernelHandle, NoFile>;
+using TUniqueSearch = TUnique<HANDLE, CloseSearch, NoFile>;
+using TUniqueProcess = TUnique<HANDLE, CloseKernelHandle>;
 
 } // namespace launch::win32

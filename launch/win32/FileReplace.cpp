@@ -1,6 +1,7 @@
-// Replacing launcher.cfg in a folder that others may write to: the new
-// content goes to a file of a name nobody else chose, which then takes the
-// old file's place and keeps its attributes, security and streams.
+// Replacing launcher.cfg in a folder that others may write to, by a program
+// that may be killed at any moment: the new content goes to a file of a name
+// nobody else chose, which then takes the old one's place in one rename, so
+// that the name always holds one whole file, the old or the new.
 
 #include "../LaunchError.h"
 #include "../Platform.h"
@@ -10,6 +11,8 @@
 
 #include <windows.h>
 
+#include <cwctype>
+#include <optional>
 #include <string>
 
 namespace launch::platform {
@@ -28,6 +31,82 @@ std::wstring Decimal(ULONGLONG number) {
     return digits;
 }
 
+// Temporary files are named <target>.<process id>.<number>.tmp.
+std::wstring TemporaryStem(const std::wstring& target, DWORD processId) {
+    return target + L"." + Decimal(processId) + L".";
+}
+
+// The process id in a name of that pattern, or nothing when the name is not
+// exactly of it.
+std::optional<DWORD> OwnerOfTemporary(std::wstring_view name, std::wstring_view targetName) {
+    const auto digits = [&]() -> std::optional<ULONGLONG> {
+        size_t count = 0;
+        ULONGLONG value = 0;
+        while (count < name.size() && count < 19 && std::iswdigit(name[count]) != 0) {
+            value = value * 10 + (name[count] - L'0');
+            ++count;
+        }
+        if (count == 0) {
+            return std::nullopt;
+        }
+        name.remove_prefix(count);
+        return value;
+    };
+    if (!name.starts_with(targetName) || name.substr(targetName.size(), 1) != L".") {
+        return std::nullopt;
+    }
+    name.remove_prefix(targetName.size() + 1);
+    const auto processId = digits();
+    if (!processId || *processId > MAXDWORD || !name.starts_with(L".")) {
+        return std::nullopt;
+    }
+    name.remove_prefix(1);
+    if (!digits() || name != L".tmp") {
+        return std::nullopt;
+    }
+    return static_cast<DWORD>(*processId);
+}
+
+// Whether the process may still be writing its temporary file. Ours is not:
+// this process saves one file at a time, and a file of its id is left from
+// an earlier save that could not delete it or from a dead process whose id
+// it now has.
+bool MayBeSaving(DWORD processId) {
+    if (processId == ::GetCurrentProcessId()) {
+        return false;
+    }
+    const win32::TUniqueProcess process(
+        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (!process) {
+        // Any other answer than "no such process" is a process we may not see.
+        return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    }
+    DWORD exitCode = 0;
+    return ::GetExitCodeProcess(process.get(), &exitCode) == FALSE || exitCode == STILL_ACTIVE;
+}
+
+// Launchers killed in the middle of a save leave their temporary files
+// behind; these go. DeleteFileW removes a link itself, never what it points
+// to, and folders are passed over.
+void RemoveLeftovers(const std::wstring& target) {
+    const size_t slash = target.find_last_of(L'\\');
+    const std::wstring folder = target.substr(0, slash + 1);
+    const std::wstring targetName = target.substr(slash + 1);
+    WIN32_FIND_DATAW found{};
+    const win32::TUniqueSearch search(::FindFirstFileW((target + L".*.tmp").c_str(), &found));
+    if (!search) {
+        return;
+    }
+    do {
+        const auto owner = OwnerOfTemporary(found.cFileName, targetName);
+        if (owner && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            !MayBeSaving(*owner)) {
+            // One that cannot go now goes with a later save.
+            ::DeleteFileW((folder + found.cFileName).c_str());
+        }
+    } while (::FindNextFileW(search.get(), &found));
+}
+
 // A new file beside the target, deleted again unless it was put in place.
 class TTemporaryFile {
   public:
@@ -37,37 +116,59 @@ class TTemporaryFile {
     ~TTemporaryFile() {
         handle_.reset();
         if (!name_.empty()) {
-            ::DeleteFileW(name_.c_str());
+            // A scanner that looks at the new file may hold it for a moment.
+            win32::RetryWhileHeld(
+                [&]() -> DWORD { return ::DeleteFileW(name_.c_str()) ? 0 : ::GetLastError(); },
+                true);
         }
     }
 
     // Made with CREATE_NEW, which never opens what is there already and never
-    // follows a link; a name that is taken is passed over for another. False,
-    // with the system's error, when the folder allows no new file.
-    bool Create(const std::wstring& target) {
+    // follows a link; a name that is taken is passed over for another. Gives
+    // 0 or the system's error: "access denied" when the folder allows no new
+    // file.
+    DWORD Create(const std::wstring& target) {
         LARGE_INTEGER stamp{};
         ::QueryPerformanceCounter(&stamp);
-        const std::wstring stem = target + L"." + Decimal(::GetCurrentProcessId()) + L".";
+        const std::wstring stem = TemporaryStem(target, ::GetCurrentProcessId());
         for (unsigned attempt = 0; attempt < 100; ++attempt) {
             const std::wstring name =
                 stem + Decimal(static_cast<ULONGLONG>(stamp.QuadPart) + attempt) + L".tmp";
-            handle_.reset(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-            if (handle_) {
+            const DWORD error = win32::RetryWhileHeld([&]() -> DWORD {
+                handle_.reset(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+                return handle_ ? 0 : ::GetLastError();
+            });
+            if (error == 0) {
                 name_ = name;
-                return true;
+                return 0;
             }
-            const DWORD error = ::GetLastError();
             // A folder of that name answers "access denied" as a locked folder does.
             const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
                                ::GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
             if (!taken) {
-                ::SetLastError(error);
-                return false;
+                return error;
             }
         }
-        ::SetLastError(ERROR_FILE_EXISTS);
-        return false;
+        return ERROR_FILE_EXISTS;
+    }
+
+    // Hidden, system and not-indexed come from the file it replaces, and it
+    // counts as changed for backups: set before it takes the name, so that
+    // the name never holds the file without them. 0 or the system's error.
+    DWORD TakeAttributesOf(HANDLE present) {
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (!::GetFileInformationByHandle(present, &information)) {
+            return ::GetLastError();
+        }
+        FILE_BASIC_INFO basic{}; // times of zero are left as they are
+        basic.FileAttributes = (information.dwFileAttributes &
+                                (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                 FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)) |
+                               FILE_ATTRIBUTE_ARCHIVE;
+        return ::SetFileInformationByHandle(handle_.get(), FileBasicInfo, &basic, sizeof basic)
+                   ? 0
+                   : ::GetLastError();
     }
 
     bool Write(std::string_view bytes) {
@@ -76,9 +177,23 @@ class TTemporaryFile {
         return written;
     }
 
-    [[nodiscard]] const std::wstring& Name() const { return name_; }
-    // It has become the target: nothing is left to delete.
-    void Keep() { name_.clear(); }
+    // Renames it to the target, replacing what is there. 0 or the system's
+    // error; a rename over a file that someone holds is refused with "access
+    // denied" on Windows.
+    DWORD MoveTo(const std::wstring& target) {
+        const DWORD error = win32::RetryWhileHeld(
+            [&]() -> DWORD {
+                return ::MoveFileExW(name_.c_str(), target.c_str(),
+                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                           ? 0
+                           : ::GetLastError();
+            },
+            true);
+        if (error == 0) {
+            name_.clear();
+        }
+        return error;
+    }
 
   private:
     std::wstring name_;
@@ -89,80 +204,86 @@ class TTemporaryFile {
     throw CreateFailure(win32::FullPath(target), win32::SystemErrorText(error));
 }
 
-// The old way, for a folder that allows no new file although the file itself
-// may be written: cut the file and write it. A full disk then leaves it short.
-void WriteInPlace(HANDLE present, std::string_view bytes) {
-    LARGE_INTEGER start{};
-    if (!::SetFilePointerEx(present, start, nullptr, FILE_BEGIN) || !::SetEndOfFile(present) ||
-        !win32::WriteAll(present, bytes)) {
-        throw WriteFailure();
-    }
+bool SetEnd(HANDLE file, size_t size) {
+    LARGE_INTEGER position{};
+    position.QuadPart = static_cast<LONGLONG>(size);
+    return ::SetFilePointerEx(file, position, nullptr, FILE_BEGIN) && ::SetEndOfFile(file);
 }
 
-// What a launch must not take from the file: hidden and system stay, and
-// the file counts as changed for backups.
-void KeepAttributes(const std::wstring& target, DWORD before) {
-    const DWORD kept = before & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                 FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
-    const DWORD wanted = kept | FILE_ATTRIBUTE_ARCHIVE;
-    const DWORD now = ::GetFileAttributesW(target.c_str());
-    if (now != INVALID_FILE_ATTRIBUTES &&
-        (now & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
-                FILE_ATTRIBUTE_ARCHIVE)) != wanted) {
-        ::SetFileAttributesW(target.c_str(), wanted);
+bool WriteAt(HANDLE file, size_t offset, std::string_view bytes) {
+    LARGE_INTEGER position{};
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    return ::SetFilePointerEx(file, position, nullptr, FILE_BEGIN) &&
+           win32::WriteAll(file, bytes);
+}
+
+// For a folder that allows no new file although the file itself may be
+// written. Whatever the new bytes need beyond the old end is taken first,
+// so that a full disk shows before anything old is overwritten; two zero
+// bytes are left at the old end meanwhile, and a zero ends the text for
+// every reader. A kill can leave the new line's start before the rest of
+// the old one, never an empty or shorter file.
+void WriteInPlace(HANDLE present, std::string_view bytes) {
+    constexpr size_t kGap = 2;
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(present, &size)) {
+        throw WriteFailure();
+    }
+    const auto old = static_cast<size_t>(size.QuadPart);
+    if (bytes.size() > old) {
+        const bool extended =
+            SetEnd(present, bytes.size()) &&
+            (bytes.size() <= old + kGap || WriteAt(present, old + kGap, bytes.substr(old + kGap)));
+        if (!extended) {
+            SetEnd(present, old);
+            throw WriteFailure();
+        }
+    }
+    if (!WriteAt(present, 0, bytes.substr(0, old + kGap)) || !SetEnd(present, bytes.size()) ||
+        !::FlushFileBuffers(present)) {
+        throw WriteFailure();
     }
 }
 
 } // namespace
 
 void ReplaceWholeFile(std::u16string_view name, std::string_view bytes) {
-    // Wine's ReplaceFileW takes full paths only.
     const std::wstring target = win32::ToWide(win32::FullPath(win32::ToWide(name)));
-    // Opening the present file as a sole writer fails exactly when it must not
-    // be replaced (read-only, no access, in use), and keeps others out while
-    // the new content is prepared.
-    TUniqueFile present(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!present && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
-        ThrowCreateFailure(target, ::GetLastError());
+    RemoveLeftovers(target);
+    // Opening the present file as its sole writer fails exactly when it must
+    // not be replaced (read-only, no access, in use), and keeps other
+    // launchers out while the new content is prepared.
+    DWORD error = 0;
+    TUniqueFile present = win32::OpenExisting(target, GENERIC_READ | GENERIC_WRITE, 0, error);
+    if (!present && error != ERROR_FILE_NOT_FOUND) {
+        ThrowCreateFailure(target, error);
     }
     TTemporaryFile temporary;
-    if (!temporary.Create(target)) {
-        const DWORD error = ::GetLastError();
+    error = temporary.Create(target);
+    if (error != 0) {
         if (present && error == ERROR_ACCESS_DENIED) {
             WriteInPlace(present.get(), bytes);
             return;
         }
         ThrowCreateFailure(target, error);
     }
-    if (!temporary.Write(bytes)) {
-        throw WriteFailure();
-    }
-    if (!present) {
-        if (!::MoveFileExW(temporary.Name().c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-            ThrowCreateFailure(target, ::GetLastError());
-        }
-        temporary.Keep();
-        return;
-    }
-    BY_HANDLE_FILE_INFORMATION information{};
-    ::GetFileInformationByHandle(present.get(), &information);
-    present.reset();
-    if (!::ReplaceFileW(target.c_str(), temporary.Name().c_str(), nullptr,
-                        REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
-                        nullptr)) {
-        const DWORD error = ::GetLastError();
-        // Here the old file is already gone and the new one still waits
-        // under its own name: it must take the place all the same.
-        const bool replacedGone = error == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
-                                  error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
-        if (!replacedGone || !::MoveFileExW(temporary.Name().c_str(), target.c_str(),
-                                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (present) {
+        error = temporary.TakeAttributesOf(present.get());
+        if (error != 0) {
             ThrowCreateFailure(target, error);
         }
     }
-    temporary.Keep();
-    KeepAttributes(target, information.dwFileAttributes);
+    if (!temporary.Write(bytes)) {
+        throw WriteFailure();
+    }
+    // Nobody may rename over a file that is held open without leave to delete it.
+    present.reset();
+    // One rename replaces a link named launcher.cfg too, never the file it
+    // points to.
+    error = temporary.MoveTo(target);
+    if (error != 0) {
+        ThrowCreateFailure(target, error);
+    }
 }
 
 } // namespace launch::platform

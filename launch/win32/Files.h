@@ -1,7 +1,10 @@
 #pragma once
 
+#include "FileHandle.h"
+
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,7 +13,19 @@ namespace launch::win32 {
 // The full path of a name relative to the current directory.
 std::u16string FullPath(const std::wstring& name);
 
-// Writes all the bytes and flushes them; false when the disk refused any.
+// Writes all the bytes at the file's current position and flushes them;
+// false when the disk refused any.
 bool WriteAll(HANDLE file, std::string_view bytes);
+
+// Scanners, indexers and backup tools open new and changed files for a
+// moment. Runs the attempt (which gives 0 or the system's error) again while
+// it fails with a sharing or lock violation, for about a second in all, and
+// gives its last result. With `deniedIsHold` an "access denied" counts as a
+// hold too: Windows answers so when a rename meets a file someone holds.
+DWORD RetryWhileHeld(const std::function<DWORD()>& attempt, bool deniedIsHold = false);
+
+// Opens an existing file, retrying while another program briefly holds it.
+// Invalid, with the system's error in `error`, when it cannot be opened.
+TUniqueFile OpenExisting(const std::wstring& path, DWORD access, DWORD share, DWORD& error);
 
 } // namespace launch::win32

@@ -2,7 +2,6 @@
 #include "../LaunchError.h"
 #include "FileHandle.h"
 #include "Files.h"
-#include "UniqueHandle.h"
 #include "WideText.h"
 
 #include <windows.h>
@@ -15,31 +14,6 @@ namespace launch::win32 {
 
 namespace {
 
-void ReleaseLocal(wchar_t* memory) {
-    ::LocalFree(memory);
-}
-
-} // namespace
-
-std::u16string SystemErrorText(unsigned long error) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    const TUnique<wchar_t*, ReleaseLocal> owned(buffer);
-    return length != 0 ? FromWide({owned.get(), length}) : std::u16string{};
-}
-
-std::u16string FullPath(const std::wstring& name) {
-    const DWORD needed = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-    std::wstring path(needed, L'\0');
-    const DWORD length = ::GetFullPathNameW(name.c_str(), needed, path.data(), nullptr);
-    path.resize(length < needed ? length : 0);
-    return FromWide(path);
-}
-
-namespace {
-
 // The conversions count in int; the callers cut longer texts into pieces.
 int CheckedCount(size_t count) {
     if (count > static_cast<size_t>(INT_MAX)) {
@@ -49,21 +23,6 @@ int CheckedCount(size_t count) {
 }
 
 } // namespace
-
-bool WriteAll(HANDLE file, std::string_view bytes) {
-    // One large WriteFile may report success with a short count when the
-    // disk fills up, so every count is checked.
-    while (!bytes.empty()) {
-        const DWORD chunk =
-            bytes.size() > 0x10000000 ? 0x10000000 : static_cast<DWORD>(bytes.size());
-        DWORD written = 0;
-        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) {
-            return false;
-        }
-        bytes.remove_prefix(written);
-    }
-    return ::FlushFileBuffers(file) != 0;
-}
 
 } // namespace launch::win32
 
@@ -79,10 +38,9 @@ namespace {
 TUniqueFile OpenForReading(std::u16string_view name) {
     const std::wstring path = ToWide(name);
     // Readers may share it; a writer holding it open makes this open fail.
-    TUniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD error = 0;
+    TUniqueFile file = win32::OpenExisting(path, GENERIC_READ, FILE_SHARE_READ, error);
     if (!file) {
-        const DWORD error = ::GetLastError();
         throw OpenFailure(win32::FullPath(path), SystemErrorText(error));
     }
     return file;

@@ -18,11 +18,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 namespace launch {
 namespace {
 
 using namespace std::string_literals;
+using namespace std::chrono_literals;
 using testing_support::ErrorOf;
 using testing_support::TGameFolder;
 using win32::TUniqueFile;
@@ -92,6 +95,113 @@ TEST_P(LockedFileTest, IsReadIfItMayBeButNeverReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LockedFileTest, testing::ValuesIn(kLockCases),
                          testing_support::TCaseName());
+
+// A scanner, an indexer or a backup tool holding a file for a moment, on a
+// thread of its own, while the launcher reads or saves it.
+class TBriefHold {
+  public:
+    TBriefHold(const wchar_t* name, DWORD access, DWORD share, std::chrono::milliseconds time)
+        : file_(::CreateFileW(name, access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr)),
+          release_([this, time] {
+              std::this_thread::sleep_for(time);
+              file_.reset();
+          }) {}
+    [[nodiscard]] bool Holds() const { return static_cast<bool>(file_); }
+
+  private:
+    TUniqueFile file_;
+    std::jthread release_;
+};
+
+struct THoldCase {
+    const char* Name;
+    DWORD Access;
+    DWORD Share;
+};
+
+const THoldCase kHoldCases[] = {
+    {"reader sharing everything", GENERIC_READ,
+     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+    {"reader not sharing delete", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE},
+    {"writer", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+};
+
+class BriefHoldTest : public testing::TestWithParam<THoldCase> {};
+
+TEST_P(BriefHoldTest, IsWaitedForWhenReadingAndSaving) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", kOldBytes);
+    {
+        const TBriefHold hold(L"launcher.cfg", GetParam().Access, GetParam().Share, 300ms);
+        ASSERT_TRUE(hold.Holds());
+        EXPECT_EQ(ReadSettingsText(), u"/W800 /H600 /REFRESH:60 //nosound");
+    }
+    {
+        const TBriefHold hold(L"launcher.cfg", GetParam().Access, GetParam().Share, 300ms);
+        ASSERT_TRUE(hold.Holds());
+        WriteSettingsFile(kNewLine);
+    }
+    EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
+    EXPECT_EQ(folder.Listing(), "launcher.cfg ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BriefHoldTest, testing::ValuesIn(kHoldCases),
+                         testing_support::TCaseName());
+
+// What launchers that were killed while saving left, and names that only
+// look like it, beside launcher.cfg.
+TEST(Win32SettingsFileTest, SaveRemovesTheTemporaryFilesOfEndedLaunchersOnly) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", kOldBytes);
+    // A process that has ended, and one that runs while the save does.
+    STARTUPINFOW startup{sizeof startup};
+    PROCESS_INFORMATION ended{};
+    std::wstring commandLine = L"cmd.exe /c exit";
+    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                                 CREATE_NO_WINDOW, nullptr, nullptr, &startup, &ended));
+    ::WaitForSingleObject(ended.hProcess, INFINITE);
+    PROCESS_INFORMATION running{};
+    commandLine = L"cmd.exe /c ping -n 30 127.0.0.1 >nul";
+    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                                 CREATE_NO_WINDOW, nullptr, nullptr, &startup, &running));
+    const std::string dead = std::to_string(ended.dwProcessId);
+    const std::string live = std::to_string(running.dwProcessId);
+    const std::vector<std::string> removed = {
+        "launcher.cfg." + dead + ".123.tmp",
+        "launcher.cfg." + dead + ".4294967296123.tmp",
+        "launcher.cfg." + std::to_string(::GetCurrentProcessId()) + ".9.tmp",
+    };
+    const std::vector<std::string> kept = {
+        "launcher.cfg." + live + ".123.tmp", "launcher.cfg." + dead + ".123.tmp.bak",
+        "launcher.cfg." + dead + ".x.tmp",
+        "launcher.cfg." + dead + "..tmp",    "launcher.cfg.." + dead + ".1.tmp",
+        "other.cfg." + dead + ".123.tmp",    "launcher.cfg.99999999999.1.tmp",
+    };
+    for (const auto& name : removed) {
+        folder.Write(name, "left over");
+    }
+    for (const auto& name : kept) {
+        folder.Write(name, "not ours to take");
+    }
+    const std::string folderName = "launcher.cfg." + dead + ".7.tmp";
+    std::filesystem::create_directory(folder.Path() / folderName);
+
+    WriteSettingsFile(kNewLine);
+
+    EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
+    for (const auto& name : removed) {
+        EXPECT_FALSE(folder.Has(name)) << name;
+    }
+    for (const auto& name : kept) {
+        EXPECT_EQ(folder.Read(name), "not ours to take") << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / folderName));
+    ::TerminateProcess(running.hProcess, 0);
+    for (const HANDLE handle : {ended.hProcess, ended.hThread, running.hProcess, running.hThread}) {
+        ::CloseHandle(handle);
+    }
+}
 
 // Names that others left or planted beside launcher.cfg, under the name a
 // temporary file of the launcher's once had.
@@ -195,6 +305,29 @@ TEST(SmallDiskTest, WriteThatRunsOutOfSpaceKeepsTheOldFile) {
     // The space is given back: an ordinary write goes through afterwards.
     WriteSettingsFile(kNewLine);
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
+}
+
+// The same disk, in its folder locked/ that allows no new file: the file is
+// written in place, and what it needs beyond its old end is taken before a
+// byte of the old line is overwritten.
+TEST(SmallDiskTest, InPlaceWriteThatRunsOutOfSpaceKeepsTheOldLine) {
+    const char* disk = std::getenv("LAUNCHER_SMALL_DISK");
+    ASSERT_NE(disk, nullptr) << "LAUNCHER_SMALL_DISK is not set";
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(testing_support::WinePathOf(disk) / "locked");
+    const std::u16string huge = u"/W1024 /H768 /REFRESH:75 /HOST /NAME:" + std::u16string(200000, u'N');
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(huge); }), u"Stream write error");
+    EXPECT_EQ(ReadSettingsText(), u"/W800 /H600 /REFRESH:60 /OLD");
+    // Shorter and longer lines, each written whole over the last.
+    for (const std::u16string line : {u"/W1 /H2 /REFRESH:3", u"/W1024 /H768 /REFRESH:75 //nosound"}) {
+        WriteSettingsFile(line);
+        EXPECT_EQ(ReadSettingsText(), line);
+    }
+    std::ifstream written("launcher.cfg", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}),
+              "/W1024 /H768 /REFRESH:75 //nosound\r\n");
+    EXPECT_EQ(testing_support::Listing("."), "launcher.cfg ");
+    std::filesystem::current_path(previous);
 }
 
 // Runs once per code page, with LAUNCHER_EXPECT_ACP naming the one that the
