@@ -85,28 +85,6 @@ bool MayBeSaving(DWORD processId) {
     return ::GetExitCodeProcess(process.get(), &exitCode) == FALSE || exitCode == STILL_ACTIVE;
 }
 
-// Launchers killed in the middle of a save leave their temporary files
-// behind; these go. DeleteFileW removes a link itself, never what it points
-// to, and folders are passed over.
-void RemoveLeftovers(const std::wstring& target) {
-    const size_t slash = target.find_last_of(L'\\');
-    const std::wstring folder = target.substr(0, slash + 1);
-    const std::wstring targetName = target.substr(slash + 1);
-    WIN32_FIND_DATAW found{};
-    const win32::TUniqueSearch search(::FindFirstFileW((target + L".*.tmp").c_str(), &found));
-    if (!search) {
-        return;
-    }
-    do {
-        const auto owner = OwnerOfTemporary(found.cFileName, targetName);
-        if (owner && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-            !MayBeSaving(*owner)) {
-            // One that cannot go now goes with a later save.
-            ::DeleteFileW((folder + found.cFileName).c_str());
-        }
-    } while (::FindNextFileW(search.get(), &found));
-}
-
 // A new file beside the target, deleted again unless it was put in place.
 class TTemporaryFile {
   public:
@@ -199,6 +177,39 @@ class TTemporaryFile {
     std::wstring name_;
     TUniqueFile handle_;
 };
+
+// Removes a name without touching any other file. Wine's DeleteFileW on a
+// symbolic link deletes the file it points to and leaves the link, whereas a
+// rename only ever replaces the name itself: so a new file of our own takes
+// the name first and is then deleted.
+void RemoveName(const std::wstring& target, const std::wstring& name) {
+    TTemporaryFile standIn;
+    if (standIn.Create(target) == 0 && standIn.Write({}) && standIn.MoveTo(name) == 0) {
+        ::DeleteFileW(name.c_str());
+    }
+}
+
+// Launchers killed in the middle of a save leave their temporary files
+// behind; these go, and one that cannot go now goes with a later save.
+// Folders and read-only files are passed over: they are no leftovers of ours.
+void RemoveLeftovers(const std::wstring& target) {
+    const size_t slash = target.find_last_of(L'\\');
+    const std::wstring folder = target.substr(0, slash + 1);
+    const std::wstring targetName = target.substr(slash + 1);
+    WIN32_FIND_DATAW found{};
+    const win32::TUniqueSearch search(::FindFirstFileW((target + L".*.tmp").c_str(), &found));
+    if (!search) {
+        return;
+    }
+    do {
+        const auto owner = OwnerOfTemporary(found.cFileName, targetName);
+        if (owner &&
+            (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0 &&
+            !MayBeSaving(*owner)) {
+            RemoveName(target, folder + found.cFileName);
+        }
+    } while (::FindNextFileW(search.get(), &found));
+}
 
 [[noreturn]] void ThrowCreateFailure(const std::wstring& target, DWORD error) {
     throw CreateFailure(win32::FullPath(target), win32::SystemErrorText(error));

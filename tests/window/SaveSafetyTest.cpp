@@ -1,0 +1,313 @@
+// Saving launcher.cfg where it is hardest: the launcher killed in the middle
+// of a save, a scanner opening every new file, a link in the file's place,
+// two launchers in one folder. The name launcher.cfg must always hold one
+// whole line, and nothing of the launcher's may stay behind.
+
+#include "CaseName.h"
+#include "GameChecks.h"
+#include "LauncherProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <psapi.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <random>
+#include <set>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace testing_support;
+
+// The line "Запуск" stores for a nick, as the window starts out from
+// launcher.cfg holding such a line: the long nick is on.
+std::string LineFor(const std::string& nick) {
+    return "/W800 /H600 /REFRESH:60 /HOST /NAME:" + nick + "\r\n";
+}
+
+// Types a nick into the name field and presses "Запуск", and waits until the
+// launcher is done with it; false when it is not within the time (an error
+// report stands open, say).
+bool LaunchWithNick(const TLauncher& launcher, const std::string& nick,
+                    std::chrono::milliseconds timeout = 5s) {
+    const std::wstring text = Widen(nick);
+    DWORD_PTR ignored = 0;
+    return ::SendMessageTimeoutW(launcher.Control(L"LabeledEdit1"), WM_SETTEXT, 0,
+                                 reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL,
+                                 static_cast<UINT>(timeout.count()), &ignored) != 0 &&
+           ::SendMessageTimeoutW(launcher.Control(L"Button1"), BM_CLICK, 0, 0, SMTO_NORMAL,
+                                 static_cast<UINT>(timeout.count()), &ignored) != 0;
+}
+
+// Looks for the name launcher.cfg as often as it can, on a thread of its own.
+class TNameWatch {
+  public:
+    explicit TNameWatch(const fs::path& file)
+        : thread_([this, file](const std::stop_token& stop) {
+              while (!stop.stop_requested()) {
+                  ++looks_;
+                  if (::GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
+                      ++missing_;
+                  }
+                  std::this_thread::yield();
+              }
+          }) {}
+    [[nodiscard]] int Looks() const { return looks_; }
+    [[nodiscard]] int Missing() const { return missing_; }
+
+  private:
+    std::atomic<int> looks_{0};
+    std::atomic<int> missing_{0};
+    std::jthread thread_;
+};
+
+TEST(SaveSafetyTest, LauncherKilledWhileSavingLeavesOneWholeLineUnderTheName) {
+    constexpr int kRounds = 30;
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", LineFor("start"));
+    // Not ours to touch: a name of the pattern whose process, this test, runs.
+    const std::string living = "launcher.cfg." + std::to_string(::GetCurrentProcessId()) + ".1.tmp";
+    folder.Write(living, "a running launcher's");
+    std::mutex lock;
+    std::set<std::string> written{LineFor("start")};
+    std::mt19937 random(20261215);
+    const TNameWatch watch(folder.Path() / "launcher.cfg");
+    std::atomic<int> launches{0};
+    for (int round = 0; round < kRounds; ++round) {
+        TLauncher launcher(folder);
+        ASSERT_NE(launcher.WaitForForm(), nullptr) << "round " << round;
+        const auto killAfter =
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(30, 400)(random));
+        std::uniform_int_distribution<int> length(1, 300);
+        std::uniform_int_distribution<int> letter(0, 25);
+        std::jthread clicker([&](const std::stop_token& stop) {
+            while (!stop.stop_requested()) {
+                const std::string nick(static_cast<size_t>(length(random)),
+                                       static_cast<char>('a' + letter(random)));
+                {
+                    const std::lock_guard guard(lock);
+                    written.insert(LineFor(nick));
+                }
+                if (!LaunchWithNick(launcher, nick, 1s)) {
+                    return;
+                }
+                ++launches;
+            }
+        });
+        std::this_thread::sleep_for(killAfter);
+        ASSERT_TRUE(::TerminateProcess(launcher.Process(), 9));
+        ASSERT_TRUE(launcher.WaitForExit());
+        clicker.request_stop();
+        clicker.join();
+        const std::string stored = folder.Read("launcher.cfg");
+        EXPECT_TRUE(written.contains(stored)) << "round " << round << ": " << stored.size()
+                                              << " bytes: " << stored.substr(0, 60);
+    }
+    std::cout << kRounds << " rounds, " << kRounds << " kills, " << launches.load() << " launches; "
+              << "launcher.cfg missing at " << watch.Missing() << " of " << watch.Looks()
+              << " looks\n";
+    EXPECT_EQ(watch.Missing(), 0);
+
+    // The next save takes away what the killed launchers left.
+    TLauncher last(folder);
+    ASSERT_NE(last.WaitForForm(), nullptr);
+    ASSERT_TRUE(LaunchWithNick(last, "last"));
+    EXPECT_EQ(folder.Read("launcher.cfg"), LineFor("last"));
+    EXPECT_EQ(folder.Listing(), "Launcher.exe launcher.cfg " + living + " ");
+}
+
+// Opens every new or changed file in the folder for a while, one at a time,
+// as virus scanners, indexers and backup tools do; counts the moments
+// launcher.cfg was missing meanwhile.
+class TScanner {
+  public:
+    TScanner(const fs::path& folder, DWORD share)
+        : thread_([this, folder, share](const std::stop_token& stop) {
+              std::map<std::wstring, ULONGLONG> seen;
+              while (!stop.stop_requested()) {
+                  if (::GetFileAttributesW((folder / "launcher.cfg").c_str()) ==
+                      INVALID_FILE_ATTRIBUTES) {
+                      ++missing_;
+                  }
+                  for (const auto& file : Changed(folder, seen)) {
+                      const HANDLE handle =
+                          ::CreateFileW(file.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+                      if (handle != INVALID_HANDLE_VALUE) {
+                          ++scans_;
+                          holdingConfig_ = file.filename() == "launcher.cfg";
+                          std::this_thread::sleep_for(150ms);
+                          holdingConfig_ = false;
+                          ::CloseHandle(handle);
+                      }
+                  }
+                  std::this_thread::sleep_for(2ms);
+              }
+          }) {}
+    [[nodiscard]] int Scans() const { return scans_; }
+    [[nodiscard]] int Missing() const { return missing_; }
+    [[nodiscard]] bool HoldsConfig() const { return holdingConfig_; }
+
+  private:
+    // The files whose last write time or size is new since the last look.
+    static std::vector<fs::path> Changed(const fs::path& folder,
+                                         std::map<std::wstring, ULONGLONG>& seen) {
+        std::vector<fs::path> changed;
+        WIN32_FIND_DATAW found{};
+        const HANDLE search = ::FindFirstFileW((folder / "*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) {
+            return changed;
+        }
+        do {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                continue;
+            }
+            const ULONGLONG stamp =
+                (ULONGLONG{found.ftLastWriteTime.dwHighDateTime} << 32U |
+                 found.ftLastWriteTime.dwLowDateTime) ^
+                (ULONGLONG{found.nFileSizeLow} << 7U);
+            auto& last = seen[found.cFileName];
+            if (last != stamp) {
+                last = stamp;
+                changed.push_back(folder / found.cFileName);
+            }
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+        return changed;
+    }
+
+    std::atomic<int> scans_{0};
+    std::atomic<int> missing_{0};
+    std::atomic<bool> holdingConfig_{false};
+    std::jthread thread_;
+};
+
+struct TScannerCase {
+    const char* Name;
+    DWORD Share;
+};
+
+const TScannerCase kScanners[] = {
+    {"sharing everything", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+    {"not sharing delete", FILE_SHARE_READ | FILE_SHARE_WRITE},
+};
+
+class SaveWithScannerTest : public testing::TestWithParam<TScannerCase> {};
+
+TEST_P(SaveWithScannerTest, EveryLaunchStoresItsLineAndStartsTheGame) {
+    constexpr int kLaunches = 12;
+    TStartedLauncher started(LineFor("start"));
+    ASSERT_NE(started.Form, nullptr);
+    InstallGame(started.Folder.Path());
+    const TScanner scanner(started.Folder.Path(), GetParam().Share);
+    for (int i = 0; i < kLaunches; ++i) {
+        // Each launch meets the scanner looking at launcher.cfg, which the
+        // last launch replaced.
+        ASSERT_TRUE(WaitUntil([&] { return scanner.HoldsConfig(); }, 3s)) << "launch " << i;
+        const std::string nick = "scan" + std::to_string(i);
+        ASSERT_TRUE(LaunchWithNick(started.Launcher, nick))
+            << "launch " << i << " did not end: "
+            << Narrow(MessageBoxText(started.Launcher.WaitForMessageBox(kErrorCaption, 1s)));
+        EXPECT_EQ(started.Folder.Read("launcher.cfg"), LineFor(nick)) << "launch " << i;
+        EXPECT_TRUE(WaitUntil([&] { return GameStarts(started.Folder.Path()).size() == i + 1U; }))
+            << "launch " << i;
+    }
+    EXPECT_EQ(started.Launcher.WaitForMessageBox(kErrorCaption, 0ms), nullptr);
+    EXPECT_GE(scanner.Scans(), kLaunches);
+    EXPECT_EQ(started.Folder.Listing(), "Launcher.exe WORMS 4 MAYHEM.exe game-starts.log launcher.cfg ");
+    EXPECT_EQ(scanner.Missing(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveWithScannerTest, testing::ValuesIn(kScanners), TCaseName());
+
+TEST(SaveSafetyTest, TwoLaunchersSavingInTurnNeverMissTheFile) {
+    constexpr int kRounds = 15;
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", LineFor("start"));
+    TLauncher first(folder);
+    ASSERT_NE(first.WaitForForm(), nullptr);
+    TLauncher second(folder.Path(), first.Executable());
+    ASSERT_NE(second.WaitForForm(), nullptr);
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string nicks[] = {"first" + std::to_string(round),
+                                     "second" + std::to_string(round)};
+        bool ended[2] = {false, false};
+        {
+            const std::jthread other([&] { ended[1] = LaunchWithNick(second, nicks[1]); });
+            ended[0] = LaunchWithNick(first, nicks[0]);
+        }
+        for (TLauncher* launcher : {&first, &second}) {
+            if (HWND box = launcher->WaitForMessageBox(kErrorCaption, 0ms)) {
+                ADD_FAILURE() << "round " << round << ": " << Narrow(MessageBoxText(box));
+                PressOk(box);
+            }
+        }
+        ASSERT_TRUE(ended[0] && ended[1]) << "round " << round;
+        const std::string stored = folder.Read("launcher.cfg");
+        EXPECT_TRUE(stored == LineFor(nicks[0]) || stored == LineFor(nicks[1]))
+            << "round " << round << ": " << stored;
+    }
+    EXPECT_EQ(folder.Listing(), "Launcher.exe launcher.cfg ");
+}
+
+// Runs with LAUNCHER_LINKED_FOLDER naming a folder prepared on the host,
+// where Wine makes no symbolic links: game/launcher.cfg links to
+// outside/config, and game/launcher.cfg.1.1.tmp, a leftover of a process long
+// gone, to outside/own.
+TEST(SaveSafetyTest, LinkedFileIsNeitherDeletedNorWrittenThrough) {
+    const char* prepared = std::getenv("LAUNCHER_LINKED_FOLDER");
+    ASSERT_NE(prepared, nullptr) << "LAUNCHER_LINKED_FOLDER is not set";
+    const fs::path root = WinePathOf(prepared);
+    const auto read = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string config = read(root / "outside" / "config");
+    ASSERT_EQ(config, "/W800 /H600 /REFRESH:60\r\n");
+    TLauncher launcher(root / "game", WinePathOf(LAUNCHER_EXE));
+    ASSERT_NE(launcher.WaitForForm(), nullptr);
+    ASSERT_TRUE(LaunchWithNick(launcher, "linked"));
+    EXPECT_EQ(read(root / "game" / "launcher.cfg"), "/W800 /H600 /REFRESH:60\r\n");
+    EXPECT_EQ(read(root / "outside" / "config"), config);
+    EXPECT_EQ(read(root / "outside" / "own"), "the player's own bytes");
+    EXPECT_EQ(Listing(root / "game"), "launcher.cfg ");
+    EXPECT_EQ(Listing(root / "outside"), "config own ");
+}
+
+// comctl32 is not imported but loaded by hand; the manifest must still bring
+// version 6 from the side-by-side store, which draws with visual styles.
+TEST(SaveSafetyTest, CommonControlsSixAreLoadedFromTheSideBySideStore) {
+    TStartedLauncher started("/W800 /H600 /REFRESH:60\r\n");
+    ASSERT_NE(started.Form, nullptr);
+    HMODULE modules[512]{};
+    DWORD needed = 0;
+    ASSERT_TRUE(::EnumProcessModulesEx(started.Launcher.Process(), modules, sizeof modules,
+                                       &needed, LIST_MODULES_ALL));
+    std::vector<std::wstring> comctl32;
+    for (size_t i = 0; i < needed / sizeof(HMODULE) && i < std::size(modules); ++i) {
+        wchar_t path[MAX_PATH]{};
+        ::GetModuleFileNameExW(started.Launcher.Process(), modules[i], path, MAX_PATH);
+        std::wstring lower(path);
+        for (auto& c : lower) {
+            c = static_cast<wchar_t>(std::towlower(c));
+        }
+        if (lower.ends_with(L"\\comctl32.dll")) {
+            comctl32.push_back(lower);
+        }
+    }
+    ASSERT_EQ(comctl32.size(), 1U);
+    EXPECT_NE(comctl32.front().find(L"\\winsxs\\"), std::wstring::npos) << Narrow(comctl32.front());
+    EXPECT_NE(comctl32.front().find(L"common-controls"), std::wstring::npos);
+    EXPECT_NE(comctl32.front().find(L"_6."), std::wstring::npos);
+}
+
+} // namespace
