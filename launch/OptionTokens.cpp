@@ -48,20 +48,6 @@ TMarkersFound FindMarkers(std::u16string_view token) {
 
 } // namespace
 
-std::vector<std::u16string_view> SplitOptionTokens(std::u16string_view text) {
-    // The text is read as if one space followed it, which ends the last token.
-    const size_t length = text.size() + 1;
-    std::vector<std::u16string_view> tokens;
-    tokens.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), u' ')) + 1);
-    size_t start = 0;
-    while (length - start > 2) {
-        const size_t space = std::min(text.find(u' ', start), text.size());
-        tokens.emplace_back(text.substr(start, space - start));
-        start = space + 1;
-    }
-    return tokens;
-}
-
 void ApplyOptionToken(TLaunchSettings& settings, std::u16string_view token) {
     const TMarkersFound found = FindMarkers(token);
     // The tests run in this order and each sees what the earlier ones set.

@@ -5,17 +5,31 @@
 // which exists for fast tests, stands in Windows-1251 and the C library.
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace launch::platform {
 
-// All bytes of a file named relative to the current directory. Others may
-// read it meanwhile but not write it. Throws OpenFailure.
-std::string ReadWholeFile(std::u16string_view name);
-// Opens the file as ReadWholeFile does and closes it again unread. Throws
-// OpenFailure exactly when ReadWholeFile would.
-void ProbeFile(std::u16string_view name);
+// A file named relative to the current directory, open for reading: others
+// may read it meanwhile but not write it. Opening throws OpenFailure.
+class TReadOnlyFile {
+  public:
+    explicit TReadOnlyFile(std::u16string_view name);
+    TReadOnlyFile(const TReadOnlyFile&) = delete;
+    TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
+    ~TReadOnlyFile();
+
+    // The next bytes, as many as fit the buffer; none at the end. Where a
+    // read stops short, the bytes that the file's size promised come as zeros.
+    std::string_view Read(std::span<char> buffer);
+
+  private:
+    std::intptr_t handle_;
+    std::uint64_t left_ = 0; // bytes the file's size still promises
+    bool failed_ = false;
+};
 
 // Replaces the file's content with these bytes without ever leaving it cut
 // short: the bytes go to a temporary file beside it that then takes its
@@ -23,10 +37,10 @@ void ProbeFile(std::u16string_view name);
 // WriteFailure when the bytes do not fit; the file is unchanged either way.
 void ReplaceWholeFile(std::u16string_view name, std::string_view bytes);
 
-// How many of the bytes, at most limit but at least one character, make
-// whole characters of the ANSI code page (some code pages have characters
-// of two bytes).
-size_t AnsiPieceLength(std::string_view bytes, size_t limit);
+// How many of the bytes make whole characters of the ANSI code page; the
+// rest begin a character that the bytes after them complete (some code
+// pages have characters of two bytes, UTF-8 of up to four).
+size_t AnsiWholeLength(std::string_view bytes);
 // Conversions of pieces of at most INT_MAX bytes or code units; the caller
 // cuts a longer text into pieces.
 std::u16string DecodeAnsi(std::string_view bytes);

@@ -2,7 +2,6 @@
 
 #include "LaunchSettings.h"
 
-#include <string>
 #include <string_view>
 
 namespace launch {
@@ -15,11 +14,7 @@ inline constexpr std::u16string_view kSettingsFileName = u"launcher.cfg";
 // ANSI code page). Throws TLaunchError; launcher.cfg is then unchanged.
 void WriteSettingsFile(std::u16string_view line);
 
-// The text of launcher.cfg, its lines joined by CR LF. Throws TLaunchError
-// when the file cannot be opened.
-std::u16string ReadSettingsText();
-
-// Throws the TLaunchError that ReadSettingsText would when launcher.cfg
+// Throws the TLaunchError that ReadSettingsFile would when launcher.cfg
 // cannot be opened for reading, without reading it.
 void CheckSettingsFile();
 

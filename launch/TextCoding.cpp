@@ -9,61 +9,9 @@ namespace launch {
 
 namespace {
 
-void DecodeUtf16(std::string_view bytes, bool bigEndian, const TTextSink& sink,
-                 size_t pieceSize) {
-    // An odd last byte cannot be a whole code unit and is left out.
-    bytes.remove_suffix(bytes.size() % 2);
-    const size_t step = std::max<size_t>(2, pieceSize - pieceSize % 2);
-    std::u16string text;
-    while (!bytes.empty()) {
-        const std::string_view piece = bytes.substr(0, step);
-        text.clear();
-        for (size_t i = 0; i < piece.size(); i += 2) {
-            const auto first = static_cast<unsigned char>(piece[i]);
-            const auto second = static_cast<unsigned char>(piece[i + 1]);
-            text += static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-        }
-        sink(text);
-        bytes.remove_prefix(piece.size());
-    }
-}
-
-void DecodeUtf8(std::string_view bytes, const TTextSink& sink, size_t pieceSize) {
-    // One bad sequence anywhere empties the whole text, so nothing is handed
-    // on before all of it is known to be good.
-    if (!IsStrictUtf8(bytes)) {
-        return;
-    }
-    while (!bytes.empty()) {
-        size_t end = std::min(std::max<size_t>(pieceSize, 1), bytes.size());
-        // Back to the start of the character the cut falls into, or on past
-        // it when the piece would otherwise be empty.
-        while (end < bytes.size() && IsUtf8Continuation(static_cast<unsigned char>(bytes[end]))) {
-            --end;
-        }
-        if (end == 0) {
-            end = 1;
-            while (end < bytes.size() &&
-                   IsUtf8Continuation(static_cast<unsigned char>(bytes[end]))) {
-                ++end;
-            }
-        }
-        sink(*DecodeUtf8Strict(bytes.substr(0, end)));
-        bytes.remove_prefix(end);
-    }
-}
-
-void DecodeAnsi(std::string_view bytes, const TTextSink& sink, size_t pieceSize) {
-    while (!bytes.empty()) {
-        const size_t length = platform::AnsiPieceLength(bytes, std::max<size_t>(pieceSize, 1));
-        sink(platform::DecodeAnsi(bytes.substr(0, length)));
-        bytes.remove_prefix(length);
-    }
-}
-
-bool StartsWith(std::string_view bytes, std::string_view mark) {
-    return bytes.substr(0, mark.size()) == mark;
-}
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 bool IsHighSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -71,16 +19,125 @@ bool IsHighSurrogate(char16_t unit) {
 
 } // namespace
 
-void DecodeSettingsBytes(std::string_view bytes, const TTextSink& sink, size_t pieceSize) {
-    if (StartsWith(bytes, "\xFF\xFE")) {
-        DecodeUtf16(bytes.substr(2), false, sink, pieceSize);
-    } else if (StartsWith(bytes, "\xFE\xFF")) {
-        DecodeUtf16(bytes.substr(2), true, sink, pieceSize);
-    } else if (StartsWith(bytes, "\xEF\xBB\xBF")) {
-        DecodeUtf8(bytes.substr(3), sink, pieceSize);
-    } else {
-        DecodeAnsi(bytes, sink, pieceSize);
+bool TSettingsDecoder::Decode(std::string_view bytes, std::u16string& text) {
+    if (encoding_ == TEncoding::Unknown) {
+        const size_t take = std::min(bytes.size(), kUtf8Mark.size() - pending_.size());
+        pending_ += bytes.substr(0, take);
+        bytes.remove_prefix(take);
+        if (!DetectEncoding(false)) {
+            return true;
+        }
     }
+    if (pending_.empty()) {
+        DecodeBody(bytes, false, text);
+    } else {
+        // A character that the last piece cut off is completed by this one.
+        std::string joined = std::move(pending_);
+        pending_.clear();
+        joined += bytes;
+        DecodeBody(joined, false, text);
+    }
+    return valid_ && (encoding_ == TEncoding::Utf8 || !ended_);
+}
+
+void TSettingsDecoder::Finish(std::u16string& text) {
+    if (encoding_ == TEncoding::Unknown) {
+        DetectEncoding(true);
+    }
+    const std::string rest = std::move(pending_);
+    pending_.clear();
+    DecodeBody(rest, true, text);
+}
+
+bool TSettingsDecoder::DetectEncoding(bool final) {
+    const std::string_view head = pending_;
+    for (const auto& [mark, encoding] : {std::pair{kUtf16LeMark, TEncoding::Utf16Le},
+                                         std::pair{kUtf16BeMark, TEncoding::Utf16Be},
+                                         std::pair{kUtf8Mark, TEncoding::Utf8}}) {
+        if (head.starts_with(mark)) {
+            encoding_ = encoding;
+            pending_.erase(0, mark.size());
+            return true;
+        }
+        if (!final && mark.starts_with(head)) {
+            return false;
+        }
+    }
+    encoding_ = TEncoding::Ansi;
+    return true;
+}
+
+void TSettingsDecoder::DecodeBody(std::string_view bytes, bool final, std::u16string& text) {
+    if (!valid_ || (ended_ && encoding_ != TEncoding::Utf8)) {
+        return;
+    }
+    switch (encoding_) {
+    case TEncoding::Ansi:
+        DecodeAnsi(bytes, final, text);
+        break;
+    case TEncoding::Utf16Le:
+    case TEncoding::Utf16Be:
+        DecodeUtf16(bytes, text);
+        break;
+    case TEncoding::Utf8:
+        DecodeUtf8(bytes, final, text);
+        break;
+    case TEncoding::Unknown:
+        break;
+    }
+}
+
+void TSettingsDecoder::DecodeAnsi(std::string_view bytes, bool final, std::u16string& text) {
+    // No code page has a character with a zero byte inside it.
+    const size_t nul = bytes.find('\0');
+    if (nul != std::string_view::npos) {
+        bytes = bytes.substr(0, nul);
+        ended_ = true;
+    }
+    const size_t whole = final || ended_ ? bytes.size() : platform::AnsiWholeLength(bytes);
+    text += platform::DecodeAnsi(bytes.substr(0, whole));
+    pending_ = bytes.substr(whole);
+}
+
+void TSettingsDecoder::DecodeUtf16(std::string_view bytes, std::u16string& text) {
+    const bool bigEndian = encoding_ == TEncoding::Utf16Be;
+    size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        const auto unit =
+            static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+        if (unit == 0) {
+            ended_ = true;
+            return;
+        }
+        text += unit;
+    }
+    // An odd last byte waits for its partner; at the very end it is left out.
+    pending_ = bytes.substr(i);
+}
+
+void TSettingsDecoder::DecodeUtf8(std::string_view bytes, bool final, std::u16string& text) {
+    const size_t whole = final ? bytes.size() : Utf8WholeLength(bytes);
+    pending_ = bytes.substr(whole);
+    bytes = bytes.substr(0, whole);
+    if (!ended_) {
+        const size_t nul = bytes.find('\0');
+        const auto decoded = DecodeUtf8Strict(bytes.substr(0, nul));
+        if (!decoded) {
+            valid_ = false;
+            return;
+        }
+        text += *decoded;
+        if (nul == std::string_view::npos) {
+            return;
+        }
+        ended_ = true;
+        bytes.remove_prefix(nul + 1);
+    }
+    // One bad sequence anywhere empties the whole text, so the bytes after
+    // the NUL are still checked, though they add nothing.
+    valid_ = IsStrictUtf8(bytes);
 }
 
 std::string EncodeSettingsText(std::u16string_view text, size_t pieceSize) {

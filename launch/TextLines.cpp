@@ -10,15 +10,15 @@ bool IsLineEnd(char16_t c) {
 
 } // namespace
 
-void TLineJoiner::BeginLine() {
+void TLineJoiner::BeginLine(std::u16string& joined) {
     if (pendingBreak_) {
-        sink_(u"\r\n");
+        joined += u"\r\n";
         pendingBreak_ = false;
     }
     hasLines_ = true;
 }
 
-void TLineJoiner::Feed(std::u16string_view piece) {
+void TLineJoiner::Feed(std::u16string_view piece, std::u16string& joined) {
     while (!ended_ && !piece.empty()) {
         const char16_t first = piece.front();
         if (first == u'\n' && afterCr_) {
@@ -31,7 +31,7 @@ void TLineJoiner::Feed(std::u16string_view piece) {
             ended_ = true;
             return;
         }
-        BeginLine();
+        BeginLine(joined);
         if (first == u'\r' || first == u'\n') {
             pendingBreak_ = true;
             afterCr_ = first == u'\r';
@@ -42,23 +42,23 @@ void TLineJoiner::Feed(std::u16string_view piece) {
         while (end < piece.size() && !IsLineEnd(piece[end])) {
             ++end;
         }
-        sink_(piece.substr(0, end));
+        joined += piece.substr(0, end);
         piece.remove_prefix(end);
     }
 }
 
-void TLineJoiner::Finish(TFinalBreak finalBreak) {
+void TLineJoiner::Finish(TFinalBreak finalBreak, std::u16string& joined) const {
     if (hasLines_ && finalBreak == TFinalBreak::With) {
-        sink_(u"\r\n");
+        joined += u"\r\n";
     }
 }
 
 std::u16string NormalizeLineBreaks(std::u16string_view text, TFinalBreak finalBreak) {
     std::u16string result;
     result.reserve(text.size() + 2);
-    TLineJoiner lines([&](std::u16string_view piece) { result += piece; });
-    lines.Feed(text);
-    lines.Finish(finalBreak);
+    TLineJoiner lines;
+    lines.Feed(text, result);
+    lines.Finish(finalBreak, result);
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "Utf.h"
 
+#include <algorithm>
+
 namespace launch {
 
 namespace {
@@ -62,6 +64,21 @@ std::optional<TCodePoint> NextCodePoint(std::string_view bytes) {
 }
 
 } // namespace
+
+size_t Utf8WholeLength(std::string_view bytes) {
+    // A sequence is at most four bytes long: its lead is among the last four.
+    for (size_t back = 1; back <= std::min<size_t>(4, bytes.size()); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if (!IsUtf8Continuation(byte)) {
+            const size_t length = byte >= 0xF0 && byte < 0xF8   ? 4
+                                  : byte >= 0xE0 && byte < 0xF0 ? 3
+                                  : byte >= 0xC0 && byte < 0xE0 ? 2
+                                                                : 1;
+            return length > back ? bytes.size() - back : bytes.size();
+        }
+    }
+    return bytes.size();
+}
 
 bool IsStrictUtf8(std::string_view bytes) {
     while (!bytes.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,10 @@ namespace launch {
 inline bool IsUtf8Continuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
+
+// How many of the bytes make whole sequences; the rest begin one that the
+// bytes after them complete. Bytes that can begin no sequence count as whole.
+size_t Utf8WholeLength(std::string_view bytes);
 
 // Whether the bytes are strict UTF-8, as DecodeUtf8Strict takes it.
 bool IsStrictUtf8(std::string_view bytes);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "win32/UniqueHandle.h"
+#include "UniqueHandle.h"
 
 #include <windows.h>
 
 namespace window {
 
-using launch::win32::TUnique;
+using launch::TUnique;
 using TUniqueFont = TUnique<HFONT, ::DeleteObject>;
 using TUniqueBitmap = TUnique<HBITMAP, ::DeleteObject>;
 using TUniqueIcon = TUnique<HICON, ::DestroyIcon>;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "win32/UniqueHandle.h"
+#include "UniqueHandle.h"
 
 #include <windows.h>
 
@@ -23,7 +23,7 @@ class TSystemLibrary {
   private:
     static void Release(HMODULE module) { ::FreeLibrary(module); }
 
-    launch::win32::TUnique<HMODULE, Release> module_;
+    launch::TUnique<HMODULE, Release> module_;
 };
 
 } // namespace window

@@ -3,6 +3,7 @@
 
 #include "../Platform.h"
 #include "../LaunchError.h"
+#include "../UniqueHandle.h"
 #include "../Utf.h"
 
 #include <algorithm>
@@ -60,29 +61,13 @@ std::string NativeName(std::u16string_view name) {
     return EncodeUtf8(name);
 }
 
-class TDescriptor {
-  public:
-    explicit TDescriptor(int fd) : fd_(fd) {}
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(const TDescriptor&) = delete;
-    TDescriptor(TDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    TDescriptor& operator=(TDescriptor&& other) noexcept {
-        Close();
-        fd_ = std::exchange(other.fd_, -1);
-        return *this;
-    }
-    ~TDescriptor() { Close(); }
-    [[nodiscard]] int Get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    int Close() {
-        const int result = fd_ >= 0 ? ::close(fd_) : 0;
-        fd_ = -1;
-        return result;
-    }
-
-  private:
-    int fd_;
-};
+int NoDescriptor() {
+    return -1;
+}
+void CloseDescriptor(int fd) {
+    ::close(fd);
+}
+using TDescriptor = TUnique<int, CloseDescriptor, NoDescriptor>;
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -98,38 +83,35 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-TDescriptor OpenForReading(std::u16string_view name) {
-    TDescriptor file(::open(NativeName(name).c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file) {
-        throw OpenFailure(FullPath(name), SystemText(errno));
-    }
-    return file;
-}
-
 } // namespace
 
-void ProbeFile(std::u16string_view name) {
-    OpenForReading(name);
+TReadOnlyFile::TReadOnlyFile(std::u16string_view name) {
+    TDescriptor file(::open(NativeName(name).c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat status {};
+    if (!file || ::fstat(file.get(), &status) != 0) {
+        throw OpenFailure(FullPath(name), SystemText(errno));
+    }
+    left_ = static_cast<std::uint64_t>(status.st_size);
+    handle_ = file.release();
 }
 
-std::string ReadWholeFile(std::u16string_view name) {
-    const TDescriptor file = OpenForReading(name);
-    struct stat status {};
-    ::fstat(file.Get(), &status);
-    // A read that stops short leaves zero bytes, which end the text.
-    std::string bytes(static_cast<size_t>(status.st_size), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR) {
-            continue;
+TReadOnlyFile::~TReadOnlyFile() {
+    CloseDescriptor(static_cast<int>(handle_));
+}
+
+std::string_view TReadOnlyFile::Read(std::span<char> buffer) {
+    const auto want = static_cast<size_t>(std::min<std::uint64_t>(buffer.size(), left_));
+    while (want > 0 && !failed_) {
+        const ssize_t got = ::read(static_cast<int>(handle_), buffer.data(), want);
+        if (got > 0) {
+            left_ -= static_cast<std::uint64_t>(got);
+            return {buffer.data(), static_cast<size_t>(got)};
         }
-        if (got <= 0) {
-            break;
-        }
-        done += static_cast<size_t>(got);
+        failed_ = got == 0 || errno != EINTR;
     }
-    return bytes;
+    std::fill_n(buffer.data(), want, '\0');
+    left_ -= want;
+    return {buffer.data(), want};
 }
 
 void ReplaceWholeFile(std::u16string_view name, std::string_view bytes) {
@@ -154,15 +136,15 @@ void ReplaceWholeFile(std::u16string_view name, std::string_view bytes) {
         const int error = errno;
         // A folder that allows no new file: the file itself is cut and written.
         if (present && error == EACCES) {
-            if (::ftruncate(present.Get(), 0) != 0 || !WriteAll(present.Get(), bytes)) {
+            if (::ftruncate(present.get(), 0) != 0 || !WriteAll(present.get(), bytes)) {
                 throw WriteFailure();
             }
             return;
         }
         throw CreateFailure(FullPath(name), SystemText(error));
     }
-    const bool written = WriteAll(out.Get(), bytes) && ::fsync(out.Get()) == 0;
-    if (out.Close() != 0 || !written) {
+    const bool written = WriteAll(out.get(), bytes) && ::fsync(out.get()) == 0;
+    if (::close(out.release()) != 0 || !written) {
         ::unlink(temporary.c_str());
         throw WriteFailure();
     }
@@ -173,9 +155,9 @@ void ReplaceWholeFile(std::u16string_view name, std::string_view bytes) {
     }
 }
 
-size_t AnsiPieceLength(std::string_view bytes, size_t limit) {
+size_t AnsiWholeLength(std::string_view bytes) {
     // Windows-1251 has one byte for every character.
-    return std::min(bytes.size(), limit);
+    return bytes.size();
 }
 
 std::u16string DecodeAnsi(std::string_view bytes) {

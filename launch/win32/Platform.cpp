@@ -1,5 +1,8 @@
+// The settings file's reading and the ANSI code page on the Windows API.
+
 #include "../Platform.h"
 #include "../LaunchError.h"
+#include "../Utf.h"
 #include "FileHandle.h"
 #include "Files.h"
 #include "WideText.h"
@@ -10,7 +13,7 @@
 #include <climits>
 #include <stdexcept>
 
-namespace launch::win32 {
+namespace launch::platform {
 
 namespace {
 
@@ -22,94 +25,92 @@ int CheckedCount(size_t count) {
     return static_cast<int>(count);
 }
 
+HANDLE HandleOf(std::intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
 } // namespace
 
-} // namespace launch::win32
-
-namespace launch::platform {
-
-using win32::FromWide;
-using win32::SystemErrorText;
-using win32::ToWide;
-using win32::TUniqueFile;
-
-namespace {
-
-TUniqueFile OpenForReading(std::u16string_view name) {
-    const std::wstring path = ToWide(name);
+TReadOnlyFile::TReadOnlyFile(std::u16string_view name) {
+    const std::wstring path = win32::ToWide(name);
     // Readers may share it; a writer holding it open makes this open fail.
     DWORD error = 0;
-    TUniqueFile file = win32::OpenExisting(path, GENERIC_READ, FILE_SHARE_READ, error);
-    if (!file) {
-        throw OpenFailure(win32::FullPath(path), SystemErrorText(error));
-    }
-    return file;
-}
-
-} // namespace
-
-void ProbeFile(std::u16string_view name) {
-    OpenForReading(name);
-}
-
-std::string ReadWholeFile(std::u16string_view name) {
-    const TUniqueFile file = OpenForReading(name);
+    win32::TUniqueFile file = win32::OpenExisting(path, GENERIC_READ, FILE_SHARE_READ, error);
     LARGE_INTEGER size{};
-    ::GetFileSizeEx(file.get(), &size);
-    // A read that stops short leaves zero bytes, which end the text.
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const size_t left = bytes.size() - done;
-        DWORD got = 0;
-        if (!::ReadFile(file.get(), bytes.data() + done,
-                        left > 0x10000000 ? 0x10000000 : static_cast<DWORD>(left), &got, nullptr) ||
-            got == 0) {
-            break;
-        }
-        done += got;
+    if (file && !::GetFileSizeEx(file.get(), &size)) {
+        error = ::GetLastError();
+        file.reset();
     }
-    return bytes;
+    if (!file) {
+        throw OpenFailure(win32::FullPath(path), win32::SystemErrorText(error));
+    }
+    left_ = static_cast<std::uint64_t>(size.QuadPart);
+    handle_ = reinterpret_cast<std::intptr_t>(file.release());
 }
 
-size_t AnsiPieceLength(std::string_view bytes, size_t limit) {
+TReadOnlyFile::~TReadOnlyFile() {
+    win32::CloseKernelHandle(HandleOf(handle_));
+}
+
+std::string_view TReadOnlyFile::Read(std::span<char> buffer) {
+    const auto want =
+        static_cast<DWORD>(std::min<std::uint64_t>({buffer.size(), left_, 0x10000000}));
+    if (want > 0 && !failed_) {
+        DWORD got = 0;
+        if (::ReadFile(HandleOf(handle_), buffer.data(), want, &got, nullptr) && got > 0) {
+            left_ -= got;
+            return {buffer.data(), got};
+        }
+        failed_ = true;
+    }
+    std::fill_n(buffer.data(), want, '\0');
+    left_ -= want;
+    return {buffer.data(), want};
+}
+
+size_t AnsiWholeLength(std::string_view bytes) {
     static const UINT maxCharSize = [] {
         CPINFO info{};
         return ::GetCPInfo(CP_ACP, &info) ? info.MaxCharSize : 2U;
     }();
-    if (maxCharSize == 1 || limit >= bytes.size()) {
-        return std::min(bytes.size(), limit);
+    if (maxCharSize == 1) {
+        return bytes.size();
+    }
+    // Windows 10 and later can make UTF-8 the ANSI code page, where no byte
+    // is a DBCS lead byte.
+    if (::GetACP() == CP_UTF8) {
+        return Utf8WholeLength(bytes);
     }
     // A trail byte may look like a lead byte, so characters are counted
     // from the start.
     size_t length = 0;
     while (length < bytes.size()) {
         const size_t next = length + (::IsDBCSLeadByte(static_cast<BYTE>(bytes[length])) ? 2 : 1);
-        if (next > limit && length > 0) {
+        if (next > bytes.size()) {
             break;
         }
         length = next;
     }
-    return std::min(length, bytes.size());
+    return length;
 }
 
 std::u16string DecodeAnsi(std::string_view bytes) {
     if (bytes.empty()) {
         return {};
     }
-    const int size = win32::CheckedCount(bytes.size());
+    const int size = CheckedCount(bytes.size());
     const int length = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
     std::wstring text(static_cast<size_t>(length), L'\0');
     ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), length);
-    return FromWide(text);
+    return win32::FromWide(text);
 }
 
 std::string EncodeAnsi(std::u16string_view text) {
     if (text.empty()) {
         return {};
     }
-    const std::wstring wide = ToWide(text);
-    const int size = win32::CheckedCount(wide.size());
+    const std::wstring wide = win32::ToWide(text);
+    const int size = CheckedCount(wide.size());
     const int length =
         ::WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(length), '\0');

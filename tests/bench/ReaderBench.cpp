@@ -1,6 +1,8 @@
-// The reader's speed and memory as launcher.cfg grows: files of 1 KB, 1 MB
-// and 16 MB of option tokens, and 16 MB of spaces (a token boundary at every
-// character). Reports MB/s and the peak of heap memory per file byte.
+// The reader's speed and memory as launcher.cfg grows: files of 1 KB, 1 MB,
+// 16 MB and 1 GiB of option tokens, 16 MB of spaces (a token boundary at
+// every character), 1 GiB of zero bytes (a text that ends at once) and an
+// empty file. Reports MB/s, and the peak of heap memory per file byte and
+// in bytes.
 
 #include "SettingsFile.h"
 
@@ -29,7 +31,7 @@ void Count(size_t size) {
     }
 }
 
-enum class TContent { Tokens, Spaces };
+enum class TContent { Tokens, Spaces, Zeros };
 
 size_t PrepareFile(size_t bytes, TContent content) {
     static const fs::path folder = [] {
@@ -38,16 +40,21 @@ size_t PrepareFile(size_t bytes, TContent content) {
         fs::current_path(path);
         return path;
     }();
-    std::string text;
-    if (content == TContent::Spaces) {
-        text.assign(bytes, ' ');
-    } else {
-        while (text.size() < bytes) {
-            text += "/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo ";
+    // Written a mebibyte at a time: the largest file is far larger.
+    std::string chunk;
+    if (content == TContent::Tokens) {
+        while (chunk.size() < (1U << 20)) {
+            chunk += "/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo ";
         }
-        text.resize(bytes);
+    } else {
+        chunk.assign(1U << 20, content == TContent::Spaces ? ' ' : '\0');
     }
-    std::ofstream(folder / "launcher.cfg", std::ios::binary | std::ios::trunc) << text;
+    std::ofstream file(folder / "launcher.cfg", std::ios::binary | std::ios::trunc);
+    for (size_t left = bytes; left > 0;) {
+        const size_t now = std::min(left, chunk.size());
+        file.write(chunk.data(), static_cast<std::streamsize>(now));
+        left -= now;
+    }
     return bytes;
 }
 
@@ -65,16 +72,23 @@ void ReadSettings(benchmark::State& state, TContent content) {
         benchmark::DoNotOptimize(settings);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    state.counters["peak_per_byte"] = static_cast<double>(peak) / static_cast<double>(bytes);
+    state.counters["peak_bytes"] = static_cast<double>(peak);
+    state.counters["peak_per_byte"] =
+        static_cast<double>(peak) / static_cast<double>(std::max<size_t>(bytes, 1));
 }
 
 BENCHMARK_CAPTURE(ReadSettings, Tokens, TContent::Tokens)
+    ->Arg(0)
     ->Arg(1 << 10)
     ->Arg(1 << 20)
     ->Arg(16 << 20)
+    ->Arg(int64_t{1} << 30)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ReadSettings, Spaces, TContent::Spaces)
     ->Arg(16 << 20)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReadSettings, Zeros, TContent::Zeros)
+    ->Arg(int64_t{1} << 30)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

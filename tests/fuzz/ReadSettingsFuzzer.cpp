@@ -1,23 +1,24 @@
 // Any bytes as launcher.cfg: decoding and reading must neither crash nor
-// leave a NUL or a stray line break in the text, and reading the settings
-// token by token must agree with the text's whole token list.
+// leave a NUL or a stray line break in the text; the file read in pieces of
+// any size must give the text of all its bytes decoded at once, and reading
+// the settings token by token must agree with the text's whole token list.
 
 #include "OptionTokens.h"
 #include "ScratchFolder.h"
 #include "SettingsFile.h"
+#include "WholeText.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EnterScratchFolder("launcher-fuzz-read");
-    {
-        std::ofstream file("launcher.cfg", std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-    const std::u16string text = launch::ReadSettingsText();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::ofstream("launcher.cfg", std::ios::binary | std::ios::trunc) << bytes;
+    const std::u16string text = testing_support::DecodeWholeText(bytes);
     for (size_t i = 0; i < text.size(); ++i) {
         const bool pairedBreak =
             (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ||
@@ -26,9 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             throw std::logic_error("the text holds a NUL or a lone line break");
         }
     }
+    for (const size_t pieceSize : {1, 2, 3, 7, 64}) {
+        if (testing_support::ReadSettingsText(pieceSize) != text) {
+            throw std::logic_error("the file read in pieces differs from its whole text");
+        }
+    }
     // Tokens applied as they are cut come to the same as the whole list.
     launch::TLaunchSettings listed{.Resolution = u"680x480", .Refresh = u"60 Гц"};
-    for (const auto token : launch::SplitOptionTokens(text)) {
+    for (const auto token : testing_support::SplitOptionTokens(text)) {
         launch::ApplyOptionToken(listed, token);
     }
     launch::TLaunchSettings streamed{.Resolution = u"680x480", .Refresh = u"60 Гц"};

@@ -1,11 +1,14 @@
 #include "OptionTokens.h"
 #include "CaseName.h"
 #include "Printing.h"
+#include "WholeText.h"
 
 #include <gtest/gtest.h>
 
 namespace launch {
 namespace {
+
+using testing_support::SplitOptionTokens;
 
 struct TSplitCase {
     const char* Name;

@@ -1,10 +1,12 @@
 #include "SettingsFile.h"
+#include "CaseName.h"
 #include "GameFolder.h"
 #include "LaunchError.h"
 #include "LaunchErrors.h"
 #include "OptionLine.h"
 #include "Printing.h"
 #include "Utf.h"
+#include "WholeText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@ namespace {
 
 using namespace std::string_literals;
 using testing_support::ErrorOf;
+using testing_support::ReadSettingsText;
 using testing_support::TGameFolder;
 
 TEST(WriteSettingsFileTest, WritesTheLineWithCrLfAndNothingElse) {
@@ -105,7 +108,7 @@ TEST(ReadSettingsFileTest, MissingFileFailsBeforeChangingAnything) {
     EXPECT_THROW(ReadSettingsFile(settings), TLaunchError);
     EXPECT_EQ(settings, before);
 
-    const std::u16string message = ErrorOf([] { ReadSettingsText(); });
+    const std::u16string message = ErrorOf([] { CheckSettingsFile(); });
     const std::u16string path = (folder.Path() / "launcher.cfg").u16string();
     const std::u16string start = u"Cannot open file \"" + path + u"\". ";
     ASSERT_EQ(message.substr(0, start.size()), start) << EncodeUtf8(message);
@@ -115,6 +118,83 @@ TEST(ReadSettingsFileTest, MissingFileFailsBeforeChangingAnything) {
     EXPECT_NE(message.back(), u'\n');
     EXPECT_FALSE(folder.Has("launcher.cfg"));
 }
+
+// A file whose text ends at a NUL that lies at, before or after the edge of
+// a piece the file is read in, in each encoding. What follows the NUL would
+// change the settings if it were read.
+struct TEncodingCase {
+    const char* Name;
+    std::string Mark;
+    size_t UnitSize;
+    // The bytes of one character of the text: ASCII, Ж, NUL.
+    std::string (*Encode)(char16_t);
+};
+
+std::string EncodeAscii(char16_t c) {
+    return std::string(1, static_cast<char>(c));
+}
+
+const TEncodingCase kEncodings[] = {
+    {"ANSI", "", 1, EncodeAscii},
+    {"UTF-8", "\xEF\xBB\xBF", 1,
+     [](char16_t c) { return c == u'Ж' ? "\xD0\x96"s : EncodeAscii(c); }},
+    {"UTF-16 LE", "\xFF\xFE", 2,
+     [](char16_t c) {
+         return std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+     }},
+    {"UTF-16 BE", "\xFE\xFF", 2,
+     [](char16_t c) {
+         return std::string{static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+     }},
+};
+
+class NulAtPieceEdgeTest : public testing::TestWithParam<TEncodingCase> {};
+
+TEST_P(NulAtPieceEdgeTest, EndsTheTextWhereverThePiecesAreCut) {
+    const TGameFolder folder;
+    const auto& encoding = GetParam();
+    // Ж only where the encoding has it; ANSI text is ASCII in every code page.
+    const std::u16string head = encoding.UnitSize == 2 || !encoding.Mark.empty()
+                                    ? u"/W1024 /H768 Ж\r\n//nosound "
+                                    : u"/W1024 /H768 X\r\n//nosound ";
+    const std::u16string tail = u" /W9999 /NAME:late\r\n";
+    for (const size_t pieceSize : {size_t{1}, size_t{2}, size_t{3}, kReadPiece}) {
+        // 90 is an edge for pieces of 1, 2 and 3 bytes, past the head.
+        const size_t edge = pieceSize == kReadPiece ? kReadPiece : 90;
+        for (size_t offset = edge - 3; offset <= edge + 3; ++offset) {
+            // Padding puts the NUL's first byte as near the offset as whole
+            // characters allow.
+            std::string bytes = encoding.Mark;
+            std::u16string text;
+            for (const char16_t c : head) {
+                bytes += encoding.Encode(c);
+                text += c;
+            }
+            while (bytes.size() + encoding.UnitSize <= offset) {
+                bytes += encoding.Encode(u'a');
+                text += u'a';
+            }
+            bytes += encoding.Encode(u'\0');
+            for (const char16_t c : tail) {
+                bytes += encoding.Encode(c);
+            }
+            folder.Write("launcher.cfg", bytes);
+            const std::string where =
+                "piece " + std::to_string(pieceSize) + ", NUL at " + std::to_string(offset);
+            EXPECT_EQ(ReadSettingsText(pieceSize), text) << where;
+            EXPECT_EQ(testing_support::DecodeWholeText(bytes), text) << where;
+            TLaunchSettings settings{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+            ReadSettingsFile(settings);
+            EXPECT_EQ(settings, (TLaunchSettings{.Resolution = u"1024x768",
+                                                 .Refresh = u"60 Гц",
+                                                 .NoSound = true}))
+                << where;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NulAtPieceEdgeTest, testing::ValuesIn(kEncodings),
+                         testing_support::TCaseName());
 
 } // namespace
 } // namespace launch

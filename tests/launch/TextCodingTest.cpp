@@ -1,5 +1,6 @@
 #include "TextCoding.h"
 #include "CaseName.h"
+#include "SettingsText.h"
 #include "TextLines.h"
 
 #include <gtest/gtest.h>
@@ -28,22 +29,33 @@ const TDecodeCase kDecodeCases[] = {
     {"UTF-8 cut short", "\xEF\xBB\xBF/W\xE2\x82"s, u""},
     {"UTF-8 past U+10FFFF", "\xEF\xBB\xBF\xF4\x90\x80\x80"s, u""},
     {"UTF-8 stray continuation", "\xEF\xBB\xBF\x80"s, u""},
-    {"UTF-8 keeps NUL for the line cutter",
-     "\xEF\xBB\xBF"
-     "a\0b"s,
-     u"a\0b"s},
+    {"UTF-8 ends at NUL", "\xEF\xBB\xBF/W1\0/W2"s, u"/W1"},
+    {"UTF-8 still checked after NUL", "\xEF\xBB\xBF/W1\0/W2\xC3\x28"s, u""},
+    {"UTF-8 cut short after NUL", "\xEF\xBB\xBF/W1\0\xE2\x82"s, u""},
+    {"UTF-16 LE ends at a NUL unit", "\xFF\xFE/\0W\0\0\0/\0H\0"s, u"/W"},
+    {"UTF-16 BE ends at a NUL unit", "\xFE\xFF\0/\0W\0\0\0/\0H"s, u"/W"},
+    {"UTF-16 zero byte inside a unit", "\xFF\xFE\0\x04/\0"s, u"\u0400/"},
+    {"ANSI ends at a zero byte", "/W1\0/W2"s, u"/W1"},
     {"UTF-8 cut inside a character", "\xEF\xBB\xBF\xD0\x81\xE2\x82\xAC\xF0\x9F\x98\x80!"s,
      u"Ё€\U0001F600!"},
     {"no mark: ANSI, ASCII part", "/W800 /H600"s, u"/W800 /H600"},
 };
 
-// Piece sizes that cut every character somewhere, and the one the reader uses.
-const size_t kPieceSizes[] = {1, 2, 3, 5, kCodingPiece};
+// Piece sizes that cut every character and every mark somewhere, and the
+// one the reader uses.
+const size_t kPieceSizes[] = {1, 2, 3, 5, kReadPiece};
 
-std::u16string Decoded(std::string_view bytes, size_t pieceSize = kCodingPiece) {
+// The text, empty when the decoder found the bytes invalid.
+std::u16string Decoded(std::string_view bytes, size_t pieceSize = kReadPiece) {
+    TSettingsDecoder decoder;
     std::u16string text;
-    DecodeSettingsBytes(bytes, [&](std::u16string_view piece) { text += piece; }, pieceSize);
-    return text;
+    for (size_t start = 0; start < bytes.size(); start += pieceSize) {
+        if (!decoder.Decode(bytes.substr(start, pieceSize), text)) {
+            break;
+        }
+    }
+    decoder.Finish(text);
+    return decoder.Valid() ? text : u"";
 }
 
 class DecodeSettingsBytesTest : public testing::TestWithParam<TDecodeCase> {};
@@ -63,22 +75,30 @@ TEST(DecodeSettingsBytesTest, HalfAMarkIsAnsiText) {
     EXPECT_EQ(Decoded("\xFF").size(), 1U);
 }
 
-TEST(DecodeSettingsBytesTest, LargeTextsArriveInBoundedPieces) {
-    const std::string bytes(3 * kCodingPiece + 7, 'a');
-    size_t pieces = 0;
-    size_t total = 0;
-    DecodeSettingsBytes(bytes, [&](std::u16string_view piece) {
-        EXPECT_LE(piece.size(), kCodingPiece);
-        ++pieces;
-        total += piece.size();
-    });
-    EXPECT_EQ(pieces, 4U);
-    EXPECT_EQ(total, bytes.size());
+TEST(DecodeSettingsBytesTest, WantsMoreBytesOnlyWhileTheyCanChangeTheText) {
+    struct TCase {
+        std::string Bytes;
+        bool WantsMore;
+    };
+    const TCase cases[] = {
+        {"/W1 /H2"s, true},
+        {"/W1\0/H2"s, false},
+        {"\xFF\xFE/\0\0\0"s, false},
+        {"\xFE\xFF\0/\0\0"s, false},
+        // Invalid UTF-8 after the NUL would still empty the text.
+        {"\xEF\xBB\xBF/W1\0/H2"s, true},
+        {"\xEF\xBB\xBF/W1\xC3\x28"s, false},
+    };
+    for (const auto& [bytes, wantsMore] : cases) {
+        TSettingsDecoder decoder;
+        std::u16string text;
+        EXPECT_EQ(decoder.Decode(bytes, text), wantsMore) << testing::PrintToString(bytes);
+    }
 }
 
 TEST(EncodeSettingsTextTest, PiecesJoinUpToTheWholeText) {
     const std::u16string text = u"/W1024 /H768 /REFRESH:75 /HOST /NAME:Gizmo";
-    for (const size_t pieceSize : kPieceSizes) {
+    for (const size_t pieceSize : {size_t{1}, size_t{2}, size_t{3}, kCodingPiece}) {
         EXPECT_EQ(EncodeSettingsText(text, pieceSize),
                   "/W1024 /H768 /REFRESH:75 /HOST /NAME:Gizmo")
             << pieceSize;
@@ -126,11 +146,11 @@ TEST_P(NormalizeLineBreaksTest, CutsTheSameLinesWhenTheTextArrivesInPieces) {
     const std::u16string_view text = GetParam().Text;
     for (const size_t pieceSize : {1, 2, 3}) {
         std::u16string joined;
-        TLineJoiner joiner([&](std::u16string_view piece) { joined += piece; });
+        TLineJoiner joiner;
         for (size_t start = 0; start < text.size(); start += pieceSize) {
-            joiner.Feed(text.substr(start, pieceSize));
+            joiner.Feed(text.substr(start, pieceSize), joined);
         }
-        joiner.Finish(TFinalBreak::Without);
+        joiner.Finish(TFinalBreak::Without, joined);
         EXPECT_EQ(joined, expected) << pieceSize;
     }
 }

@@ -7,6 +7,7 @@
 #include "LaunchErrors.h"
 #include "SettingsFile.h"
 #include "Utf.h"
+#include "WholeText.h"
 #include "win32/FileHandle.h"
 #include "win32/WideText.h"
 
@@ -27,6 +28,7 @@ namespace {
 using namespace std::string_literals;
 using namespace std::chrono_literals;
 using testing_support::ErrorOf;
+using testing_support::ReadSettingsText;
 using testing_support::TGameFolder;
 using win32::TUniqueFile;
 
@@ -355,6 +357,17 @@ const TCodePage kCodePages[] = {
      {{u"/NAME:Café Ā’", "/NAME:Caf\xE9 A\x92\r\n"}, {u"/NAME:Ж中", "/NAME:??\r\n"}},
      {{u"/NAME:Café€", "/NAME:Caf\xE9\x80"}},
      "/NAME:\xE9?\r\n"},
+    // Windows 10 and later can make UTF-8 the code page; Wine takes it for a
+    // locale without a code page of its own. The file is read in pieces of
+    // 64 KiB: characters of three and four bytes straddle the first edge.
+    {65001,
+     {{u"/NAME:€Ж", "/NAME:\xE2\x82\xAC\xD0\x96\r\n"}},
+     {{u"/NAME:Café€", "/NAME:Caf\xC3\xA9\xE2\x82\xAC"},
+      {std::u16string(65528, u'a') + u" /NAME:€ /W800",
+       std::string(65528, 'a') + " /NAME:\xE2\x82\xAC /W800"},
+      {std::u16string(65534, u'a') + u"\U0001F600 /W800",
+       std::string(65534, 'a') + "\xF0\x9F\x98\x80 /W800"}},
+     "/NAME:\xC3\xA9\xD0\x96\r\n"},
 };
 
 TEST(AnsiCodePageTest, FileIsWrittenAndReadInTheSystemCodePage) {
@@ -372,7 +385,7 @@ TEST(AnsiCodePageTest, FileIsWrittenAndReadInTheSystemCodePage) {
     }
     for (const auto& [text, bytes] : page->Read) {
         folder.Write("launcher.cfg", bytes);
-        EXPECT_EQ(ReadSettingsText(), text) << bytes;
+        EXPECT_EQ(ReadSettingsText(), text) << bytes.substr(0, 40);
     }
     // A file found in UTF-8 goes back in the code page, without a mark.
     folder.Write("launcher.cfg", "\xEF\xBB\xBF/NAME:\xC3\xA9\xD0\x96");

@@ -1,18 +1,21 @@
 // The settings file layer of the tests' own build of Launcher.exe: it plants
 // failures that no real file can cause. launcher.cfg names the failure.
 
-#include "Platform.h"
 #include "SettingsFile.h"
 
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 namespace launch {
 
 namespace {
 
 bool Planted(std::string_view failure) {
-    return platform::ReadWholeFile(kSettingsFileName) == failure;
+    std::ifstream file("launcher.cfg", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {}) == failure;
 }
 
 } // namespace

@@ -2,15 +2,15 @@
 
 #include <utility>
 
-namespace launch::win32 {
+namespace launch {
 
 template <typename T> constexpr T NullHandle() {
     return nullptr;
 }
 
-// Sole owner of one Windows handle: movable, never copied, released once.
+// Sole owner of one handle of the system: movable, never copied, released once.
 // `Invalid` gives the value the API uses for "no handle" (null for most,
-// INVALID_HANDLE_VALUE for files).
+// INVALID_HANDLE_VALUE for files, -1 for descriptors).
 template <typename T, auto Release, T (*Invalid)() = NullHandle<T>> class TUnique {
   public:
     TUnique() = default;
@@ -40,4 +40,4 @@ template <typename T, auto Release, T (*Invalid)() = NullHandle<T>> class TUniqu
     T handle_ = Invalid();
 };
 
-} // namespace launch::win32
+} // namespace launch

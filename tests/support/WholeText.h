@@ -1,0 +1,30 @@
+#pragma once
+
+// launcher.cfg read whole, for tests: the text the launcher's reader gives
+// piece by piece, joined up, and the same rules applied to all the bytes or
+// all the text at once, to hold the piece-by-piece reading against.
+
+#include "SettingsText.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testing_support {
+
+// The whole text of launcher.cfg, its lines joined by CR LF (empty when it
+// is not valid UTF-8 after its mark), read pieceSize bytes at a time.
+// Throws TLaunchError when it cannot be opened.
+std::u16string ReadSettingsText(size_t pieceSize = launch::kReadPiece);
+
+// The same text of the file's bytes, all decoded in one go.
+std::u16string DecodeWholeText(std::string_view bytes);
+
+// The runs of text between single spaces, as views into the text, so the
+// text must outlive them. Two spaces in a row give an empty token; the last
+// one or two characters of the text are never a token.
+std::vector<std::u16string_view> SplitOptionTokens(std::u16string_view text);
+// Views into a temporary would dangle.
+std::vector<std::u16string_view> SplitOptionTokens(std::u16string&& text) = delete;
+
+} // namespace testing_support
