@@ -1,7 +1,7 @@
 #include "Application.h"
 
 #include "LaunchError.h"
-#include "win32/WideText.h"
+#include "WideText.h"
 
 #include <exception>
 #include <new>

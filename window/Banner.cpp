@@ -1,6 +1,6 @@
 #include "Banner.h"
 
-#include "../resources/ResourceIds.h"
+#include "ResourceIds.h"
 
 #include <stdexcept>
 

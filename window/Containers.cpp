@@ -1,6 +1,6 @@
 #include "Containers.h"
 
-#include "../resources/Form1Layout.h"
+#include "Form1Layout.h"
 #include "Application.h"
 #include "GdiHandles.h"
 #include "Theme.h"

@@ -2,7 +2,7 @@
 
 #include "Unit1.h"
 #include "WindowText.h"
-#include "win32/WideText.h"
+#include "WideText.h"
 
 namespace window {
 

@@ -1,10 +1,10 @@
 // Linux stand-ins for the Windows file layer, so the core can be tested
 // natively: Windows-1251 plays the ANSI code page, strerror the system text.
 
-#include "../Platform.h"
-#include "../LaunchError.h"
-#include "../UniqueHandle.h"
-#include "../Utf.h"
+#include "Platform.h"
+#include "LaunchError.h"
+#include "UniqueHandle.h"
+#include "Utf.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // The settings file's reading and the ANSI code page on the Windows API.
 
-#include "../Platform.h"
-#include "../LaunchError.h"
-#include "../Utf.h"
+#include "Platform.h"
+#include "LaunchError.h"
+#include "Utf.h"
 #include "FileHandle.h"
 #include "Files.h"
 #include "WideText.h"

@@ -1,6 +1,6 @@
 #include "WideText.h"
 
-#include "../UniqueHandle.h"
+#include "UniqueHandle.h"
 
 #include <windows.h>
 

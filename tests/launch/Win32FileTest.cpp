@@ -8,8 +8,8 @@
 #include "SettingsFile.h"
 #include "Utf.h"
 #include "WholeText.h"
-#include "win32/FileHandle.h"
-#include "win32/WideText.h"
+#include "FileHandle.h"
+#include "WideText.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "LaunchErrors.h"
 
-#include "win32/WideText.h"
+#include "WideText.h"
 
 namespace testing_support {
 

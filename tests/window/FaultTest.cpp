@@ -5,7 +5,7 @@
 #include "CaseName.h"
 #include "GameChecks.h"
 #include "LauncherProcess.h"
-#include "win32/FileHandle.h"
+#include "FileHandle.h"
 
 #include <gtest/gtest.h>
 

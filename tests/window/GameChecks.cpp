@@ -1,7 +1,7 @@
 #include "GameChecks.h"
 
 #include "LaunchErrors.h"
-#include "win32/WideText.h"
+#include "WideText.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "LauncherProcess.h"
 
-#include "../../resources/Form1Layout.h"
+#include "Form1Layout.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../resources/Form1Layout.h"
+#include "Form1Layout.h"
 #include "GameFolder.h"
 
 #include <windows.h>
