@@ -6,10 +6,16 @@
 // Rows are in creation order. Later rows lie on top of earlier siblings, and
 // the focusable rows (buttons, check boxes, drop-down boxes, the edit field
 // and the tab control) take the keyboard focus in row order.
+//
+// Some texts look like slips and are not: players know the window by them.
+// The caption is "Form1" and the banner's panel says "Panel1"; " Cайт мода"
+// starts with a space and a Latin C; the wrong-folder box's caption is
+// "В РОТ МНЕ НОГИ". Leave them as they are.
 
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace form1 {
@@ -43,7 +49,7 @@ struct TControlRow {
     // its image, so theirs are the sizes on Windows at 96 DPI.
     std::optional<TBounds> Bounds;
     std::wstring_view Text;
-    std::wstring_view Items = {}; // list items, separated by '|'
+    std::span<const std::wstring_view> Items = {}; // a drop-down box's list
     bool Enabled = true;
     bool Bold = false;
 };
@@ -62,6 +68,10 @@ inline constexpr int kDesignLineHeight = 13;
 // The etched frame of a panel, outside its client area.
 inline constexpr int kPanelFrame = 2;
 
+inline constexpr std::array<std::wstring_view, 5> kResolutions{L"680x480", L"800x600", L"1024x768",
+                                                               L"1280x1024", L"1600x1200"};
+inline constexpr std::array<std::wstring_view, 3> kRefreshRates{L"60 Гц", L"75 Гц", L"80 Гц"};
+
 inline constexpr std::array kControls{
     TControlRow{L"Button1", TKind::Button, L"Form1", TBounds{4, 239, 142, 42}, L"Запуск"},
     TControlRow{L"PageControl1", TKind::PageControl, L"Form1", TBounds{4, 135, 230, 98}, L""},
@@ -70,9 +80,9 @@ inline constexpr std::array kControls{
                 L"Без звука"},
     TControlRow{L"CheckBox2", TKind::CheckBox, L"TabSheet1", TBounds{3, 49, 97, 17}, L"Без видео"},
     TControlRow{L"ComboBox1", TKind::ComboBox, L"TabSheet1", TBounds{3, 22, 94, 21}, L"680x480",
-                L"680x480|800x600|1024x768|1280x1024|1600x1200"},
+                kResolutions},
     TControlRow{L"ComboBox2", TKind::ComboBox, L"TabSheet1", TBounds{120, 21, 85, 21}, L"60 Гц",
-                L"60 Гц|75 Гц|80 Гц"},
+                kRefreshRates},
     TControlRow{L"Label2", TKind::Label, L"TabSheet1", TBounds{3, 3, 65, 13}, L"Разрешение:"},
     TControlRow{L"Label1", TKind::Label, L"TabSheet1", TBounds{120, 3, 46, 13}, L"Частота:"},
     TControlRow{L"Дополнительные", TKind::TabSheet, L"PageControl1", std::nullopt,
@@ -85,14 +95,14 @@ inline constexpr std::array kControls{
                 L"Откл. HUD"},
     TControlRow{L"Panel2", TKind::Panel, L"Дополнительные", TBounds{90, 3, 127, 64}, L""},
     TControlRow{L"CheckBox6", TKind::CheckBox, L"Panel2", TBounds{2, 0, 97, 17}, L"Длинный ник"},
-    TControlRow{L"LabeledEdit1", TKind::Edit, L"Panel2", TBounds{2, 36, 105, 21}, L"", L"", false},
+    TControlRow{L"LabeledEdit1", TKind::Edit, L"Panel2", TBounds{2, 36, 105, 21}, L"", {}, false},
     // 3 pixels above the field, enabled and disabled with it.
     TControlRow{L"LabeledEdit1.EditLabel", TKind::EditLabel, L"Panel2", TBounds{2, 20, 45, 13},
-                L"Ваш ник:", L"", false},
+                L"Ваш ник:", {}, false},
     TControlRow{L"Image1", TKind::Picture, L"Form1", TBounds{8, 8, 220, 117}, L""},
     TControlRow{L"Panel1", TKind::Panel, L"Form1", TBounds{4, 4, 230, 125}, L"Panel1"},
     TControlRow{L"Button2", TKind::Button, L"Form1", TBounds{152, 239, 82, 42}, L" Cайт мода"},
-    TControlRow{L"Label3", TKind::Label, L"Form1", TBounds{4, 282, 79, 13}, L"by Orvitane", L"",
+    TControlRow{L"Label3", TKind::Label, L"Form1", TBounds{4, 282, 79, 13}, L"by Orvitane", {},
                 false, true},
 };
 

@@ -4,8 +4,8 @@
 
 namespace window {
 
-// The banner picture from the executable's resources, decoded by the Windows
-// Imaging Component into an opaque bitmap of its own size.
+// The banner picture from the executable's resources, decoded by stb_image
+// into an opaque bitmap of its own size.
 TUniqueBitmap LoadBanner(HINSTANCE instance);
 
 } // namespace window

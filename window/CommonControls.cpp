@@ -3,7 +3,6 @@
 #include "SystemLibrary.h"
 
 #include <stdexcept>
-#include <string>
 
 namespace window {
 
@@ -14,7 +13,7 @@ struct TCommonControls {
     template <typename TFunction> TFunction Need(const char* name) const {
         const auto function = Library.Find<TFunction>(name);
         if (function == nullptr) {
-            throw std::runtime_error(std::string("comctl32.dll lacks ") + name);
+            throw std::runtime_error("comctl32.dll lacks a function the window needs");
         }
         return function;
     }

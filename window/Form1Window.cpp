@@ -23,47 +23,16 @@ namespace {
 using form1::TKind;
 
 constexpr wchar_t kFormClass[] = L"TForm1";
-// A drop-down list shows this many items before it scrolls.
-constexpr int kDropDownCount = 8;
 
 HICON LoadMainIcon(HINSTANCE instance, int size) {
     return static_cast<HICON>(
         ::LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
-struct TWindowKind {
-    const wchar_t* ClassName;
-    DWORD Style;
-    DWORD ExStyle;
-};
-
-TWindowKind WindowKindOf(TKind kind) {
-    switch (kind) {
-    case TKind::Button:
-        return {WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 0};
-    case TKind::CheckBox:
-        return {WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, 0};
-    case TKind::ComboBox:
-        return {WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0};
-    case TKind::Edit:
-        return {WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
-    case TKind::EditLabel:
-    case TKind::Label:
-        return {WC_STATICW, SS_OWNERDRAW | SS_NOPREFIX, 0};
-    case TKind::PageControl:
-        return {WC_TABCONTROLW, TCS_MULTILINE | WS_TABSTOP | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
-    case TKind::Panel:
-        return {kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
-    case TKind::Picture:
-        return {WC_STATICW, SS_BITMAP, 0};
-    case TKind::TabSheet:
-        return {kTabSheetClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
-    }
-    return {WC_STATICW, 0, 0};
-}
-
 // Typed characters reach the drop-down boxes' edit fields only through
-// their key-press handlers; a key set to 0 there is swallowed.
+// their key-press handlers, which put the character of code 2 in place of
+// every one: the field inserts nothing for it, and the box finds no item
+// that it would begin.
 LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                DWORD_PTR form) {
     return RunProcedure(hwnd, [&]() -> LRESULT {
@@ -74,9 +43,6 @@ LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
                 self->ComboBox1KeyPress(key);
             } else {
                 self->ComboBox2KeyPress(key);
-            }
-            if (key == 0) {
-                return 0;
             }
             wParam = key;
         } else if (message == WM_NCDESTROY) {
@@ -98,6 +64,9 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
     font_.reset(::CreateFontIndirectW(&font));
     font.lfWeight = FW_BOLD;
     boldFont_.reset(::CreateFontIndirectW(&font));
+    if (!font_ || !boldFont_) {
+        throw std::runtime_error("Cannot create the launcher window's font");
+    }
     const HGDIOBJ previous = ::SelectObject(screen.get(), font_.get());
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(screen.get(), &metrics);
@@ -144,131 +113,6 @@ int TForm1::Scale(int value) const {
 
 HWND TForm1::Find(form1::TControlName name) const {
     return controls_[name.Row];
-}
-
-void TForm1::CreateControls() {
-    for (size_t i = 0; i < form1::kControls.size(); ++i) {
-        const auto& row = form1::kControls[i];
-        const size_t parentRow = form1::kParentRows[i];
-        HWND parent = parentRow == std::wstring_view::npos ? handle_ : controls_[parentRow];
-        controls_[i] = CreateControl(i, parent);
-        // Later rows lie on top of earlier ones, as the panels over the
-        // banner and over the end of a check box need.
-        ::SetWindowPos(controls_[i], HWND_TOP, 0, 0, 0, 0,
-                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        TraceStartup(L"z-order", row.Name);
-    }
-    Button1 = Find(L"Button1");
-    Button2 = Find(L"Button2");
-    PageControl1 = Find(L"PageControl1");
-    TabSheet1 = Find(L"TabSheet1");
-    Дополнительные = Find(L"Дополнительные");
-    Label1 = Find(L"Label1");
-    Label2 = Find(L"Label2");
-    Label3 = Find(L"Label3");
-    ComboBox1 = Find(L"ComboBox1");
-    ComboBox2 = Find(L"ComboBox2");
-    CheckBox1 = Find(L"CheckBox1");
-    CheckBox2 = Find(L"CheckBox2");
-    CheckBox3 = Find(L"CheckBox3");
-    CheckBox4 = Find(L"CheckBox4");
-    CheckBox5 = Find(L"CheckBox5");
-    CheckBox6 = Find(L"CheckBox6");
-    Panel1 = Find(L"Panel1");
-    Panel2 = Find(L"Panel2");
-    LabeledEdit1 = Find(L"LabeledEdit1");
-    LabeledEdit1Label = Find(L"LabeledEdit1.EditLabel");
-    Image1 = Find(L"Image1");
-    LayOutPages();
-    ShowPage(0);
-    TraceStartup(L"pages");
-}
-
-HWND TForm1::CreateControl(size_t rowIndex, HWND parent) {
-    const form1::TControlRow& row = form1::kControls[rowIndex];
-    const TWindowKind kind = WindowKindOf(row.Kind);
-    const form1::TBounds bounds = row.Bounds.value_or(form1::TBounds{0, 0, 0, 0});
-    int height = Scale(bounds.Height);
-    if (row.Kind == TKind::ComboBox) {
-        // A drop-down box's height includes its list.
-        height += kDropDownCount * lineHeight_ + 2;
-    }
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | kind.Style;
-    if (row.Kind != TKind::TabSheet) {
-        style |= WS_VISIBLE;
-    }
-    if (!row.Enabled) {
-        style |= WS_DISABLED;
-    }
-    const std::wstring text(row.Text);
-    const auto id = static_cast<INT_PTR>(form1::ControlIdAt(rowIndex));
-    HWND control = ::CreateWindowExW(
-        kind.ExStyle, kind.ClassName, text.c_str(), style, Scale(bounds.Left), Scale(bounds.Top),
-        Scale(bounds.Width), height, parent, reinterpret_cast<HMENU>(id), instance_, nullptr);
-    if (control == nullptr) {
-        throw std::runtime_error("Cannot create the launcher window's controls");
-    }
-    TraceStartup(L"created", row.Name);
-    ::SendMessageW(control, WM_SETFONT,
-                   reinterpret_cast<WPARAM>(row.Bold ? boldFont_.get() : font_.get()), FALSE);
-    TraceStartup(L"font", row.Name);
-
-    switch (row.Kind) {
-    case TKind::Label:
-    case TKind::EditLabel: {
-        const SIZE size = MeasureLabel(control);
-        ::SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy,
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        break;
-    }
-    case TKind::ComboBox: {
-        for (size_t start = 0; start < row.Items.size();) {
-            const size_t end = std::min(row.Items.find(L'|', start), row.Items.size());
-            const std::wstring item(row.Items.substr(start, end - start));
-            ::SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-            start = end + 1;
-        }
-        TraceStartup(L"items", row.Name);
-        // Make the closed box exactly as tall as the layout says. The height
-        // set for the field does not map one to one onto the box's everywhere
-        // (Wine adds two pixels), so the box is measured after each try.
-        auto field = ::SendMessageW(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            RECT box{};
-            ::GetWindowRect(control, &box);
-            const int missing = Scale(bounds.Height) - (box.bottom - box.top);
-            if (missing == 0) {
-                break;
-            }
-            field += missing;
-            ::SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
-        }
-        TraceStartup(L"height", row.Name);
-        ::SetWindowTextW(control, text.c_str());
-        SubclassComboEdit(control);
-        break;
-    }
-    case TKind::Picture: {
-        const auto previous = reinterpret_cast<HBITMAP>(::SendMessageW(
-            control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner_.get())));
-        if (previous != nullptr) {
-            ::DeleteObject(previous);
-        }
-        break;
-    }
-    case TKind::TabSheet: {
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = const_cast<wchar_t*>(text.c_str());
-        const auto count = ::SendMessageW(parent, TCM_GETITEMCOUNT, 0, 0);
-        ::SendMessageW(parent, TCM_INSERTITEMW, static_cast<WPARAM>(count),
-                       reinterpret_cast<LPARAM>(&item));
-        break;
-    }
-    default:
-        break;
-    }
-    return control;
 }
 
 std::vector<HWND> TForm1::Pages() const {

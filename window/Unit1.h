@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../resources/Form1Layout.h"
+#include "Form1Layout.h"
 #include "GdiHandles.h"
 #include "LaunchSettings.h"
 
@@ -41,6 +41,11 @@ class TForm1 {
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     HWND CreateControl(size_t row, HWND parent);
+    // What a control of each kind needs once it is made.
+    static void FitLabel(HWND label);
+    void FinishComboBox(HWND comboBox, const form1::TControlRow& row);
+    void ShowBanner(HWND picture);
+    static void AddTab(HWND pageControl, std::wstring_view caption);
     void OnCommand(int id, int code);
     void OnActivate(bool active);
     void ShowPage(int index);
@@ -69,27 +74,20 @@ class TForm1 {
     bool closed_ = false;
 
   public:
-    HWND Button1 = nullptr;
-    HWND Button2 = nullptr;
-    HWND PageControl1 = nullptr;
-    HWND TabSheet1 = nullptr;
-    HWND Дополнительные = nullptr;
-    HWND Label1 = nullptr;
-    HWND Label2 = nullptr;
-    HWND Label3 = nullptr;
-    HWND ComboBox1 = nullptr;
-    HWND ComboBox2 = nullptr;
-    HWND CheckBox1 = nullptr;
-    HWND CheckBox2 = nullptr;
-    HWND CheckBox3 = nullptr;
-    HWND CheckBox4 = nullptr;
-    HWND CheckBox5 = nullptr;
-    HWND CheckBox6 = nullptr;
-    HWND Panel1 = nullptr;
-    HWND Panel2 = nullptr;
-    HWND LabeledEdit1 = nullptr;
+    // The controls the handlers use; the layout table names every control.
+    HWND Button1 = nullptr;      // "Запуск": store the choices, start the game
+    HWND Button2 = nullptr;      // " Cайт мода": open the mod's web page
+    HWND PageControl1 = nullptr; // the two pages "Основные" and "Дополнительные"
+    HWND ComboBox1 = nullptr;    // resolution
+    HWND ComboBox2 = nullptr;    // refresh rate
+    HWND CheckBox1 = nullptr;    // "Без звука": //nosound
+    HWND CheckBox2 = nullptr;    // "Без видео": //nomovies
+    HWND CheckBox3 = nullptr;    // "Скриншоты": //ALLOWSCREENSHOTS
+    HWND CheckBox4 = nullptr;    // "Полет камеры": //MANUALCAMERA
+    HWND CheckBox5 = nullptr;    // "Откл. HUD": //NOHUD
+    HWND CheckBox6 = nullptr;    // "Длинный ник": /HOST /NAME: with the nick
+    HWND LabeledEdit1 = nullptr; // the nick
     HWND LabeledEdit1Label = nullptr;
-    HWND Image1 = nullptr;
 };
 
 } // namespace window

@@ -5,7 +5,7 @@
 namespace window {
 
 // Registers a window class of the launcher's: arrow cursor, button-face
-// background.
+// background. Throws when the class cannot be registered.
 void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure,
                          HICON bigIcon = nullptr, HICON smallIcon = nullptr);
 

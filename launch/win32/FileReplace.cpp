@@ -3,15 +3,14 @@
 // nobody else chose, which then takes the old one's place in one rename, so
 // that the name always holds one whole file, the old or the new.
 
-#include "../LaunchError.h"
-#include "../Platform.h"
+#include "LaunchError.h"
+#include "Platform.h"
 #include "FileHandle.h"
 #include "Files.h"
 #include "WideText.h"
 
 #include <windows.h>
 
-#include <cwctype>
 #include <optional>
 #include <string>
 
@@ -42,7 +41,7 @@ std::optional<DWORD> OwnerOfTemporary(std::wstring_view name, std::wstring_view 
     const auto digits = [&]() -> std::optional<ULONGLONG> {
         size_t count = 0;
         ULONGLONG value = 0;
-        while (count < name.size() && count < 19 && std::iswdigit(name[count]) != 0) {
+        while (count < name.size() && count < 19 && name[count] >= L'0' && name[count] <= L'9') {
             value = value * 10 + (name[count] - L'0');
             ++count;
         }

@@ -27,21 +27,6 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     return ::FlushFileBuffers(file) != 0;
 }
 
-DWORD RetryWhileHeld(const std::function<DWORD()>& attempt, bool deniedIsHold) {
-    constexpr ULONGLONG kPatienceMs = 1000;
-    constexpr DWORD kPauseMs = 20;
-    const ULONGLONG deadline = ::GetTickCount64() + kPatienceMs;
-    for (;;) {
-        const DWORD error = attempt();
-        const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-                          (deniedIsHold && error == ERROR_ACCESS_DENIED);
-        if (!held || ::GetTickCount64() >= deadline) {
-            return error;
-        }
-        ::Sleep(kPauseMs);
-    }
-}
-
 TUniqueFile OpenExisting(const std::wstring& path, DWORD access, DWORD share, DWORD& error) {
     TUniqueFile file;
     error = RetryWhileHeld([&]() -> DWORD {

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +21,20 @@ bool WriteAll(HANDLE file, std::string_view bytes);
 // it fails with a sharing or lock violation, for about a second in all, and
 // gives its last result. With `deniedIsHold` an "access denied" counts as a
 // hold too: Windows answers so when a rename meets a file someone holds.
-DWORD RetryWhileHeld(const std::function<DWORD()>& attempt, bool deniedIsHold = false);
+template <typename TAttempt> DWORD RetryWhileHeld(TAttempt attempt, bool deniedIsHold = false) {
+    constexpr ULONGLONG kPatienceMs = 1000;
+    constexpr DWORD kPauseMs = 20;
+    const ULONGLONG deadline = ::GetTickCount64() + kPatienceMs;
+    for (;;) {
+        const DWORD error = attempt();
+        const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                          (deniedIsHold && error == ERROR_ACCESS_DENIED);
+        if (!held || ::GetTickCount64() >= deadline) {
+            return error;
+        }
+        ::Sleep(kPauseMs);
+    }
+}
 
 // Opens an existing file, retrying while another program briefly holds it.
 // Invalid, with the system's error in `error`, when it cannot be opened.

@@ -1,6 +1,6 @@
 // The real window against the layout table, at four densities.
 
-#include "../../resources/Form1Layout.h"
+#include "Form1Layout.h"
 #include "LauncherProcess.h"
 
 #include <gtest/gtest.h>
@@ -102,14 +102,47 @@ std::vector<std::wstring> ItemsOf(HWND comboBox) {
     return items;
 }
 
-std::vector<std::wstring> Split(std::wstring_view items) {
-    std::vector<std::wstring> parts;
-    for (size_t start = 0; start < items.size();) {
-        const size_t end = std::min(items.find(L'|', start), items.size());
-        parts.emplace_back(items.substr(start, end - start));
-        start = end + 1;
+
+// A few controls as the window's description gives them, written out here
+// rather than read from the table the window is built from, so that a wrong
+// number in that table cannot pass: place in the parent's client area and
+// size at 96 DPI, text, and list items.
+struct TDescribedControl {
+    form1::TControlName Name;
+    RECT Box;
+    const wchar_t* Text;
+    std::vector<std::wstring> Items;
+};
+
+TEST(Form1DescriptionTest, ControlsStandWhereTheDescriptionPutsThem) {
+    testing_support::SetSystemDpi(96);
+    TStartedLauncher started("");
+    ASSERT_NE(started.Form, nullptr);
+    RECT client{};
+    ::GetClientRect(started.Form, &client);
+    EXPECT_EQ(Describe(client), "0,0 239x296");
+    const TDescribedControl described[] = {
+        {L"Button1", {4, 239, 146, 281}, L"Запуск", {}},
+        {L"Button2", {152, 239, 234, 281}, L" Cайт мода", {}},
+        {L"Panel1", {4, 4, 234, 129}, L"Panel1", {}},
+        {L"Panel2", {90, 3, 217, 67}, L"", {}},
+        {L"CheckBox6", {2, 0, 99, 17}, L"Длинный ник", {}},
+        {L"ComboBox1",
+         {3, 22, 97, 43},
+         L"680x480",
+         {L"680x480", L"800x600", L"1024x768", L"1280x1024", L"1600x1200"}},
+        {L"ComboBox2", {120, 21, 205, 42}, L"60 Гц", {L"60 Гц", L"75 Гц", L"80 Гц"}},
+    };
+    for (const auto& control : described) {
+        HWND hwnd = started.Launcher.Control(control.Name);
+        SCOPED_TRACE(testing_support::Narrow(control.Text));
+        ASSERT_NE(hwnd, nullptr);
+        EXPECT_EQ(Describe(InParent(hwnd)), Describe(control.Box));
+        EXPECT_EQ(testing_support::TextOf(hwnd), control.Text);
+        if (!control.Items.empty()) {
+            EXPECT_EQ(ItemsOf(hwnd), control.Items);
+        }
     }
-    return parts;
 }
 
 class Form1LayoutTest : public testing::TestWithParam<int> {
@@ -180,7 +213,7 @@ TEST_P(Form1LayoutTest, EveryControlMatchesTheLayoutTable) {
             EXPECT_EQ(inner.bottom, box.bottom - box.top - 2 * form1::kPanelFrame);
         }
         if (row.Kind == TKind::ComboBox) {
-            EXPECT_EQ(ItemsOf(control), Split(row.Items));
+            EXPECT_EQ(ItemsOf(control), std::vector<std::wstring>(row.Items.begin(), row.Items.end()));
         }
         if (row.Kind == TKind::CheckBox) {
             EXPECT_EQ(::SendMessageW(control, BM_GETCHECK, 0, 0), BST_UNCHECKED);

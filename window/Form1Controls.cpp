@@ -1,0 +1,185 @@
+// Creating the launcher window's controls from the layout table: what every
+// control gets, then what its kind needs besides.
+
+#include "Containers.h"
+#include "Labels.h"
+#include "StartupTrace.h"
+#include "Unit1.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace window {
+
+namespace {
+
+using form1::TKind;
+
+// A drop-down list shows this many items before it scrolls.
+constexpr int kDropDownCount = 8;
+
+struct TWindowKind {
+    const wchar_t* ClassName;
+    DWORD Style;
+    DWORD ExStyle;
+};
+
+TWindowKind WindowKindOf(TKind kind) {
+    switch (kind) {
+    case TKind::Button:
+        return {WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case TKind::CheckBox:
+        return {WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, 0};
+    case TKind::ComboBox:
+        return {WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0};
+    case TKind::Edit:
+        return {WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case TKind::EditLabel:
+    case TKind::Label:
+        return {WC_STATICW, SS_OWNERDRAW | SS_NOPREFIX, 0};
+    case TKind::PageControl:
+        return {WC_TABCONTROLW, TCS_MULTILINE | WS_TABSTOP | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+    case TKind::Panel:
+        return {kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+    case TKind::Picture:
+        return {WC_STATICW, SS_BITMAP, 0};
+    case TKind::TabSheet:
+        return {kTabSheetClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+    }
+    return {WC_STATICW, 0, 0};
+}
+
+} // namespace
+
+void TForm1::CreateControls() {
+    for (size_t i = 0; i < form1::kControls.size(); ++i) {
+        const auto& row = form1::kControls[i];
+        const size_t parentRow = form1::kParentRows[i];
+        HWND parent = parentRow == std::wstring_view::npos ? handle_ : controls_[parentRow];
+        controls_[i] = CreateControl(i, parent);
+        switch (row.Kind) {
+        case TKind::Label:
+        case TKind::EditLabel:
+            FitLabel(controls_[i]);
+            break;
+        case TKind::ComboBox:
+            FinishComboBox(controls_[i], row);
+            break;
+        case TKind::Picture:
+            ShowBanner(controls_[i]);
+            break;
+        case TKind::TabSheet:
+            AddTab(parent, row.Text);
+            break;
+        default:
+            break;
+        }
+        // Later rows lie on top of earlier ones, as the panels over the
+        // banner and over the end of a check box need.
+        ::SetWindowPos(controls_[i], HWND_TOP, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        TraceStartup(L"z-order", row.Name);
+    }
+    Button1 = Find(L"Button1");
+    Button2 = Find(L"Button2");
+    PageControl1 = Find(L"PageControl1");
+    ComboBox1 = Find(L"ComboBox1");
+    ComboBox2 = Find(L"ComboBox2");
+    CheckBox1 = Find(L"CheckBox1");
+    CheckBox2 = Find(L"CheckBox2");
+    CheckBox3 = Find(L"CheckBox3");
+    CheckBox4 = Find(L"CheckBox4");
+    CheckBox5 = Find(L"CheckBox5");
+    CheckBox6 = Find(L"CheckBox6");
+    LabeledEdit1 = Find(L"LabeledEdit1");
+    LabeledEdit1Label = Find(L"LabeledEdit1.EditLabel");
+    LayOutPages();
+    ShowPage(0);
+    TraceStartup(L"pages");
+}
+
+HWND TForm1::CreateControl(size_t rowIndex, HWND parent) {
+    const form1::TControlRow& row = form1::kControls[rowIndex];
+    const TWindowKind kind = WindowKindOf(row.Kind);
+    const form1::TBounds bounds = row.Bounds.value_or(form1::TBounds{0, 0, 0, 0});
+    int height = Scale(bounds.Height);
+    if (row.Kind == TKind::ComboBox) {
+        // A drop-down box's height includes its list.
+        height += kDropDownCount * lineHeight_ + 2;
+    }
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | kind.Style;
+    if (row.Kind != TKind::TabSheet) {
+        style |= WS_VISIBLE;
+    }
+    if (!row.Enabled) {
+        style |= WS_DISABLED;
+    }
+    const std::wstring text(row.Text);
+    const auto id = static_cast<INT_PTR>(form1::ControlIdAt(rowIndex));
+    HWND control = ::CreateWindowExW(
+        kind.ExStyle, kind.ClassName, text.c_str(), style, Scale(bounds.Left), Scale(bounds.Top),
+        Scale(bounds.Width), height, parent, reinterpret_cast<HMENU>(id), instance_, nullptr);
+    if (control == nullptr) {
+        throw std::runtime_error("Cannot create the launcher window's controls");
+    }
+    TraceStartup(L"created", row.Name);
+    ::SendMessageW(control, WM_SETFONT,
+                   reinterpret_cast<WPARAM>(row.Bold ? boldFont_.get() : font_.get()), FALSE);
+    TraceStartup(L"font", row.Name);
+    return control;
+}
+
+void TForm1::FitLabel(HWND label) {
+    const SIZE size = MeasureLabel(label);
+    ::SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::FinishComboBox(HWND comboBox, const form1::TControlRow& row) {
+    for (const std::wstring_view item : row.Items) {
+        ::SendMessageW(comboBox, CB_ADDSTRING, 0,
+                       reinterpret_cast<LPARAM>(std::wstring(item).c_str()));
+    }
+    TraceStartup(L"items", row.Name);
+    // Make the closed box exactly as tall as the layout says. The height set
+    // for the field does not map one to one onto the box's everywhere (Wine
+    // adds two pixels), so the box is measured after each try.
+    const int wanted = Scale(row.Bounds.value_or(form1::TBounds{0, 0, 0, 0}).Height);
+    auto field = ::SendMessageW(comboBox, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT box{};
+        ::GetWindowRect(comboBox, &box);
+        const int missing = wanted - (box.bottom - box.top);
+        if (missing == 0) {
+            break;
+        }
+        field += missing;
+        ::SendMessageW(comboBox, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    }
+    TraceStartup(L"height", row.Name);
+    ::SetWindowTextW(comboBox, std::wstring(row.Text).c_str());
+    SubclassComboEdit(comboBox);
+}
+
+void TForm1::ShowBanner(HWND picture) {
+    // The control hands back a bitmap it held before, which is then ours.
+    const auto previous = reinterpret_cast<HBITMAP>(::SendMessageW(
+        picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner_.get())));
+    if (previous != nullptr) {
+        ::DeleteObject(previous);
+    }
+}
+
+void TForm1::AddTab(HWND pageControl, std::wstring_view caption) {
+    std::wstring text(caption);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text.data();
+    const auto count = ::SendMessageW(pageControl, TCM_GETITEMCOUNT, 0, 0);
+    ::SendMessageW(pageControl, TCM_INSERTITEMW, static_cast<WPARAM>(count),
+                   reinterpret_cast<LPARAM>(&item));
+}
+
+} // namespace window
