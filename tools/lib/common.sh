@@ -19,22 +19,47 @@ install_missing_packages() {
     fi
 }
 
-# Starts Xvfb on the first free display and stops it when the script exits.
-start_xvfb() {
-    local n=90
-    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do
-        n=$((n + 1))
+# Commands run when the script exits, in the order they were added; a script
+# adds its own with on_exit rather than setting the EXIT trap itself.
+exit_commands=()
+run_exit_commands() {
+    local command
+    for command in "${exit_commands[@]}"; do
+        eval "$command"
     done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+}
+on_exit() {
+    exit_commands+=("$1")
+    trap run_exit_commands EXIT
+}
+
+# Starts Xvfb on a display it picks itself (another run may start one at the
+# same moment) and stops it when the script exits.
+start_xvfb() {
+    local number_file
+    number_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
     xvfb_pid=$!
-    trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do
-        [ -e "/tmp/.X11-unix/X$n" ] && return 0
+    on_exit "kill $xvfb_pid 2>/dev/null || true"
+    for _ in $(seq 100); do
+        if [ -s "$number_file" ]; then
+            export DISPLAY=":$(head -n 1 "$number_file")"
+            rm -f "$number_file"
+            return 0
+        fi
         sleep 0.1
     done
-    echo "Xvfb did not start on :$n" >&2
+    rm -f "$number_file"
+    echo "Xvfb did not start" >&2
     return 1
+}
+
+# Lays out a game folder for the demo and the screenshot: Launcher.exe and a
+# typical launcher.cfg.
+lay_out_game_folder() {
+    mkdir -p "$1"
+    cp build/mingw/window/Launcher.exe "$1/"
+    printf '/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo\r\n' >"$1/launcher.cfg"
 }
 
 # Prints the X id of the first window with this exact title, waiting up to 10 s.
