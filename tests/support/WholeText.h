@@ -21,8 +21,8 @@ std::u16string ReadSettingsText(size_t pieceSize = launch::kReadPiece);
 std::u16string DecodeWholeText(std::string_view bytes);
 
 // The runs of text between single spaces, as views into the text, so the
-// text must outlive them. Two spaces in a row give an empty token; the last
-// one or two characters of the text are never a token.
+// text must outlive them. Two spaces in a row give an empty token, and a
+// last token of a single character is dropped ("a b" gives "a" alone).
 std::vector<std::u16string_view> SplitOptionTokens(std::u16string_view text);
 // Views into a temporary would dangle.
 std::vector<std::u16string_view> SplitOptionTokens(std::u16string&& text) = delete;

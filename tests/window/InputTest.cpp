@@ -27,18 +27,6 @@ void PutOnClipboard(const std::wstring& text) {
     ::CloseClipboard();
 }
 
-void PressCtrl(WORD key) {
-    INPUT inputs[4]{};
-    const WORD keys[4] = {VK_CONTROL, key, key, VK_CONTROL};
-    for (int i = 0; i < 4; ++i) {
-        inputs[i].type = INPUT_KEYBOARD;
-        inputs[i].ki.wVk = keys[i];
-        inputs[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
-    }
-    ::SendInput(4, inputs, sizeof(INPUT));
-    ::Sleep(50);
-}
-
 class LauncherInputTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -91,9 +79,9 @@ TEST_F(LauncherInputTest, DropDownBoxesRefuseTypingButNotTheListOrEditingKeys) {
         PressKey(VK_BACK);
         PressKey(VK_SPACE);
         PutOnClipboard(L"99");
-        PressCtrl('V');
-        PressCtrl('X');
-        PressCtrl('Z');
+        PressKey('V', VK_CONTROL);
+        PressKey('X', VK_CONTROL);
+        PressKey('Z', VK_CONTROL);
         EXPECT_EQ(TextOf(box), shown) << "typed characters must change nothing";
 
         // Keys are handled in order, so a typed character handled late
@@ -102,7 +90,7 @@ TEST_F(LauncherInputTest, DropDownBoxesRefuseTypingButNotTheListOrEditingKeys) {
         PressKey(VK_DELETE);
         EXPECT_TRUE(WaitForText(box, std::wstring(shown).substr(1)))
             << "Delete still deletes: " << testing_support::Narrow(TextOf(box));
-        PressKey(VK_INSERT, true);
+        PressKey(VK_INSERT, VK_SHIFT);
         EXPECT_TRUE(WaitForText(box, L"99" + std::wstring(shown).substr(1)))
             << "Shift+Insert still pastes: " << testing_support::Narrow(TextOf(box));
 
@@ -123,7 +111,7 @@ TEST_F(LauncherInputTest, TabWalksTheControlsInOrderAndPassesOverPanels) {
         PressKey(VK_TAB);
         EXPECT_TRUE(WaitForFocus(name)) << NameOf(name);
     }
-    PressKey(VK_TAB, true);
+    PressKey(VK_TAB, VK_SHIFT);
     EXPECT_TRUE(WaitForFocus(L"Button2")) << "Shift+Tab goes back";
 
     // On the second page the tab order runs through the panel to the name field.
@@ -167,7 +155,7 @@ TEST_F(LauncherInputTest, LongNickSwitchEnablesTheNameFieldAndClearsItWhenOff) {
     }
     EXPECT_TRUE(WaitForText(edit, L"gizmo")) << testing_support::Narrow(TextOf(edit));
 
-    PressKey(VK_TAB, true);
+    PressKey(VK_TAB, VK_SHIFT);
     ASSERT_TRUE(WaitForFocus(L"CheckBox6"));
     PressKey(VK_SPACE);
     ASSERT_TRUE(WaitUntil([&] { return !Checked(L"CheckBox6"); }));

@@ -188,7 +188,24 @@ std::wstring Widen(std::string_view text) {
     return wide;
 }
 
-void PressKey(WORD key, bool shift) {
+namespace {
+
+// Waits until the program in the foreground has taken all the input sent to
+// it and waits for more, rather than for a time that a slow machine may
+// overrun.
+void WaitUntilInputIsTaken() {
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(::GetForegroundWindow(), &processId);
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId);
+    if (process != nullptr) {
+        ::WaitForInputIdle(process, 5000);
+        ::CloseHandle(process);
+    }
+}
+
+} // namespace
+
+void PressKey(WORD key, WORD modifier) {
     std::vector<INPUT> inputs;
     const auto add = [&](WORD vk, DWORD flags) {
         INPUT input{};
@@ -197,16 +214,16 @@ void PressKey(WORD key, bool shift) {
         input.ki.dwFlags = flags;
         inputs.push_back(input);
     };
-    if (shift) {
-        add(VK_SHIFT, 0);
+    if (modifier != 0) {
+        add(modifier, 0);
     }
     add(key, 0);
     add(key, KEYEVENTF_KEYUP);
-    if (shift) {
-        add(VK_SHIFT, KEYEVENTF_KEYUP);
+    if (modifier != 0) {
+        add(modifier, KEYEVENTF_KEYUP);
     }
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    std::this_thread::sleep_for(50ms);
+    WaitUntilInputIsTaken();
 }
 
 void ClickAt(POINT screen) {
@@ -223,7 +240,7 @@ void ClickAt(POINT screen) {
     inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
     inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
     ::SendInput(3, inputs, sizeof(INPUT));
-    std::this_thread::sleep_for(100ms);
+    WaitUntilInputIsTaken();
 }
 
 void ClickCentre(HWND hwnd) {

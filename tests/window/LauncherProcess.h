@@ -79,8 +79,9 @@ std::string Narrow(std::wstring_view text);
 std::wstring Widen(std::string_view text);
 
 // Real input through the system's input queue, to whichever window is in
-// the foreground.
-void PressKey(WORD key, bool shift = false);
+// the foreground; each returns once that program has taken it. A modifier
+// (VK_SHIFT, VK_CONTROL) is held down around the key.
+void PressKey(WORD key, WORD modifier = 0);
 void ClickAt(POINT screen);
 void ClickCentre(HWND hwnd);
 void Activate(HWND form);
