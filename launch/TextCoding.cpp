@@ -51,9 +51,9 @@ void TSettingsDecoder::Finish(std::u16string& text) {
 
 bool TSettingsDecoder::DetectEncoding(bool final) {
     const std::string_view head = pending_;
-    for (const auto& [mark, encoding] : {std::pair{kUtf16LeMark, TEncoding::Utf16Le},
-                                         std::pair{kUtf16BeMark, TEncoding::Utf16Be},
-                                         std::pair{kUtf8Mark, TEncoding::Utf8}}) {
+    for (const auto& [mark, encoding] :
+         {std::pair{kUtf16LeMark, TEncoding::Utf16Le}, std::pair{kUtf16BeMark, TEncoding::Utf16Be},
+          std::pair{kUtf8Mark, TEncoding::Utf8}}) {
         if (head.starts_with(mark)) {
             encoding_ = encoding;
             pending_.erase(0, mark.size());

@@ -97,13 +97,24 @@ inline constexpr std::array kControls{
     TControlRow{L"CheckBox6", TKind::CheckBox, L"Panel2", TBounds{2, 0, 97, 17}, L"Длинный ник"},
     TControlRow{L"LabeledEdit1", TKind::Edit, L"Panel2", TBounds{2, 36, 105, 21}, L"", {}, false},
     // 3 pixels above the field, enabled and disabled with it.
-    TControlRow{L"LabeledEdit1.EditLabel", TKind::EditLabel, L"Panel2", TBounds{2, 20, 45, 13},
-                L"Ваш ник:", {}, false},
+    TControlRow{L"LabeledEdit1.EditLabel",
+                TKind::EditLabel,
+                L"Panel2",
+                TBounds{2, 20, 45, 13},
+                L"Ваш ник:",
+                {},
+                false},
     TControlRow{L"Image1", TKind::Picture, L"Form1", TBounds{8, 8, 220, 117}, L""},
     TControlRow{L"Panel1", TKind::Panel, L"Form1", TBounds{4, 4, 230, 125}, L"Panel1"},
     TControlRow{L"Button2", TKind::Button, L"Form1", TBounds{152, 239, 82, 42}, L" Cайт мода"},
-    TControlRow{L"Label3", TKind::Label, L"Form1", TBounds{4, 282, 79, 13}, L"by Orvitane", {},
-                false, true},
+    TControlRow{L"Label3",
+                TKind::Label,
+                L"Form1",
+                TBounds{4, 282, 79, 13},
+                L"by Orvitane",
+                {},
+                false,
+                true},
 };
 
 // Control identifiers start above IDOK and IDCANCEL, which the system sends

@@ -1,7 +1,7 @@
 #include "Containers.h"
 
-#include "Form1Layout.h"
 #include "Application.h"
+#include "Form1Layout.h"
 #include "GdiHandles.h"
 #include "Theme.h"
 #include "WindowClass.h"

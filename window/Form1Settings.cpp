@@ -1,8 +1,8 @@
 // Moving the choices between the controls and a TLaunchSettings.
 
 #include "Unit1.h"
-#include "WindowText.h"
 #include "WideText.h"
+#include "WindowText.h"
 
 namespace window {
 

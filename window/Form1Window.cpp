@@ -213,9 +213,8 @@ void TForm1::SubclassComboEdit(HWND comboBox) {
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
     ::GetComboBoxInfo(comboBox, &info);
-    InstallSubclass(info.hwndItem, ComboEditProc,
-                        static_cast<UINT_PTR>(::GetDlgCtrlID(comboBox)),
-                        reinterpret_cast<DWORD_PTR>(this));
+    InstallSubclass(info.hwndItem, ComboEditProc, static_cast<UINT_PTR>(::GetDlgCtrlID(comboBox)),
+                    reinterpret_cast<DWORD_PTR>(this));
 }
 
 LRESULT CALLBACK TForm1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -3,10 +3,10 @@
 // nobody else chose, which then takes the old one's place in one rename, so
 // that the name always holds one whole file, the old or the new.
 
-#include "LaunchError.h"
-#include "Platform.h"
 #include "FileHandle.h"
 #include "Files.h"
+#include "LaunchError.h"
+#include "Platform.h"
 #include "WideText.h"
 
 #include <windows.h>
@@ -139,10 +139,10 @@ class TTemporaryFile {
             return ::GetLastError();
         }
         FILE_BASIC_INFO basic{}; // times of zero are left as they are
-        basic.FileAttributes = (information.dwFileAttributes &
-                                (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                 FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)) |
-                               FILE_ATTRIBUTE_ARCHIVE;
+        basic.FileAttributes =
+            (information.dwFileAttributes &
+             (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)) |
+            FILE_ATTRIBUTE_ARCHIVE;
         return ::SetFileInformationByHandle(handle_.get(), FileBasicInfo, &basic, sizeof basic)
                    ? 0
                    : ::GetLastError();
@@ -223,8 +223,7 @@ bool SetEnd(HANDLE file, size_t size) {
 bool WriteAt(HANDLE file, size_t offset, std::string_view bytes) {
     LARGE_INTEGER position{};
     position.QuadPart = static_cast<LONGLONG>(offset);
-    return ::SetFilePointerEx(file, position, nullptr, FILE_BEGIN) &&
-           win32::WriteAll(file, bytes);
+    return ::SetFilePointerEx(file, position, nullptr, FILE_BEGIN) && win32::WriteAll(file, bytes);
 }
 
 // For a folder that allows no new file although the file itself may be

@@ -1,10 +1,10 @@
 // The settings file's reading and the ANSI code page on the Windows API.
 
 #include "Platform.h"
-#include "LaunchError.h"
-#include "Utf.h"
 #include "FileHandle.h"
 #include "Files.h"
+#include "LaunchError.h"
+#include "Utf.h"
 #include "WideText.h"
 
 #include <windows.h>

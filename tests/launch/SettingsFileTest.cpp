@@ -185,9 +185,9 @@ TEST_P(NulAtPieceEdgeTest, EndsTheTextWhereverThePiecesAreCut) {
             EXPECT_EQ(testing_support::DecodeWholeText(bytes), text) << where;
             TLaunchSettings settings{.Resolution = u"680x480", .Refresh = u"60 Гц"};
             ReadSettingsFile(settings);
-            EXPECT_EQ(settings, (TLaunchSettings{.Resolution = u"1024x768",
-                                                 .Refresh = u"60 Гц",
-                                                 .NoSound = true}))
+            EXPECT_EQ(
+                settings,
+                (TLaunchSettings{.Resolution = u"1024x768", .Refresh = u"60 Гц", .NoSound = true}))
                 << where;
         }
     }

@@ -99,8 +99,7 @@ TEST(DecodeSettingsBytesTest, WantsMoreBytesOnlyWhileTheyCanChangeTheText) {
 TEST(EncodeSettingsTextTest, PiecesJoinUpToTheWholeText) {
     const std::u16string text = u"/W1024 /H768 /REFRESH:75 /HOST /NAME:Gizmo";
     for (const size_t pieceSize : {size_t{1}, size_t{2}, size_t{3}, kCodingPiece}) {
-        EXPECT_EQ(EncodeSettingsText(text, pieceSize),
-                  "/W1024 /H768 /REFRESH:75 /HOST /NAME:Gizmo")
+        EXPECT_EQ(EncodeSettingsText(text, pieceSize), "/W1024 /H768 /REFRESH:75 /HOST /NAME:Gizmo")
             << pieceSize;
     }
 }

@@ -2,13 +2,13 @@
 // sharing, read-only files, a full disk and the ANSI code page.
 
 #include "CaseName.h"
+#include "FileHandle.h"
 #include "GameFolder.h"
 #include "LaunchError.h"
 #include "LaunchErrors.h"
 #include "SettingsFile.h"
 #include "Utf.h"
 #include "WholeText.h"
-#include "FileHandle.h"
 #include "WideText.h"
 
 #include <gtest/gtest.h>
@@ -176,9 +176,9 @@ TEST(Win32SettingsFileTest, SaveRemovesTheTemporaryFilesOfEndedLaunchersOnly) {
     };
     const std::vector<std::string> kept = {
         "launcher.cfg." + live + ".123.tmp", "launcher.cfg." + dead + ".123.tmp.bak",
-        "launcher.cfg." + dead + ".x.tmp",
-        "launcher.cfg." + dead + "..tmp",    "launcher.cfg.." + dead + ".1.tmp",
-        "other.cfg." + dead + ".123.tmp",    "launcher.cfg.99999999999.1.tmp",
+        "launcher.cfg." + dead + ".x.tmp",   "launcher.cfg." + dead + "..tmp",
+        "launcher.cfg.." + dead + ".1.tmp",  "other.cfg." + dead + ".123.tmp",
+        "launcher.cfg.99999999999.1.tmp",
     };
     for (const auto& name : removed) {
         folder.Write(name, "left over");
@@ -317,11 +317,13 @@ TEST(SmallDiskTest, InPlaceWriteThatRunsOutOfSpaceKeepsTheOldLine) {
     ASSERT_NE(disk, nullptr) << "LAUNCHER_SMALL_DISK is not set";
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(testing_support::WinePathOf(disk) / "locked");
-    const std::u16string huge = u"/W1024 /H768 /REFRESH:75 /HOST /NAME:" + std::u16string(200000, u'N');
+    const std::u16string huge =
+        u"/W1024 /H768 /REFRESH:75 /HOST /NAME:" + std::u16string(200000, u'N');
     EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(huge); }), u"Stream write error");
     EXPECT_EQ(ReadSettingsText(), u"/W800 /H600 /REFRESH:60 /OLD");
     // Shorter and longer lines, each written whole over the last.
-    for (const std::u16string line : {u"/W1 /H2 /REFRESH:3", u"/W1024 /H768 /REFRESH:75 //nosound"}) {
+    for (const std::u16string line :
+         {u"/W1 /H2 /REFRESH:3", u"/W1024 /H768 /REFRESH:75 //nosound"}) {
         WriteSettingsFile(line);
         EXPECT_EQ(ReadSettingsText(), line);
     }

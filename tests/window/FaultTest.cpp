@@ -3,9 +3,9 @@
 // Nothing may be lost in any of them.
 
 #include "CaseName.h"
+#include "FileHandle.h"
 #include "GameChecks.h"
 #include "LauncherProcess.h"
-#include "FileHandle.h"
 
 #include <gtest/gtest.h>
 

@@ -198,8 +198,7 @@ TEST(LauncherStartTest, EnterRightAfterStartLaunches) {
     testing_support::Activate(started.Form);
     PressKey(VK_RETURN);
     const std::string launched = "/W1024 /H768 /REFRESH:60\r\n";
-    EXPECT_EQ(ReadOnceSized(started.Folder.Path() / "launcher.cfg", launched.size()),
-              launched);
+    EXPECT_EQ(ReadOnceSized(started.Folder.Path() / "launcher.cfg", launched.size()), launched);
 }
 
 } // namespace

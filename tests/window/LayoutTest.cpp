@@ -102,7 +102,6 @@ std::vector<std::wstring> ItemsOf(HWND comboBox) {
     return items;
 }
 
-
 // A few controls as the window's description gives them, written out here
 // rather than read from the table the window is built from, so that a wrong
 // number in that table cannot pass: place in the parent's client area and
@@ -213,7 +212,8 @@ TEST_P(Form1LayoutTest, EveryControlMatchesTheLayoutTable) {
             EXPECT_EQ(inner.bottom, box.bottom - box.top - 2 * form1::kPanelFrame);
         }
         if (row.Kind == TKind::ComboBox) {
-            EXPECT_EQ(ItemsOf(control), std::vector<std::wstring>(row.Items.begin(), row.Items.end()));
+            EXPECT_EQ(ItemsOf(control),
+                      std::vector<std::wstring>(row.Items.begin(), row.Items.end()));
         }
         if (row.Kind == TKind::CheckBox) {
             EXPECT_EQ(::SendMessageW(control, BM_GETCHECK, 0, 0), BST_UNCHECKED);

@@ -109,8 +109,8 @@ TEST(SaveSafetyTest, LauncherKilledWhileSavingLeavesOneWholeLineUnderTheName) {
         clicker.request_stop();
         clicker.join();
         const std::string stored = folder.Read("launcher.cfg");
-        EXPECT_TRUE(written.contains(stored)) << "round " << round << ": " << stored.size()
-                                              << " bytes: " << stored.substr(0, 60);
+        EXPECT_TRUE(written.contains(stored))
+            << "round " << round << ": " << stored.size() << " bytes: " << stored.substr(0, 60);
     }
     std::cout << kRounds << " rounds, " << kRounds << " kills, " << launches.load() << " launches; "
               << "launcher.cfg missing at " << watch.Missing() << " of " << watch.Looks()
@@ -171,10 +171,9 @@ class TScanner {
             if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
                 continue;
             }
-            const ULONGLONG stamp =
-                (ULONGLONG{found.ftLastWriteTime.dwHighDateTime} << 32U |
-                 found.ftLastWriteTime.dwLowDateTime) ^
-                (ULONGLONG{found.nFileSizeLow} << 7U);
+            const ULONGLONG stamp = (ULONGLONG{found.ftLastWriteTime.dwHighDateTime} << 32U |
+                                     found.ftLastWriteTime.dwLowDateTime) ^
+                                    (ULONGLONG{found.nFileSizeLow} << 7U);
             auto& last = seen[found.cFileName];
             if (last != stamp) {
                 last = stamp;
@@ -223,7 +222,8 @@ TEST_P(SaveWithScannerTest, EveryLaunchStoresItsLineAndStartsTheGame) {
     }
     EXPECT_EQ(started.Launcher.WaitForMessageBox(kErrorCaption, 0ms), nullptr);
     EXPECT_GE(scanner.Scans(), kLaunches);
-    EXPECT_EQ(started.Folder.Listing(), "Launcher.exe WORMS 4 MAYHEM.exe game-starts.log launcher.cfg ");
+    EXPECT_EQ(started.Folder.Listing(),
+              "Launcher.exe WORMS 4 MAYHEM.exe game-starts.log launcher.cfg ");
     EXPECT_EQ(scanner.Missing(), 0);
 }
 
@@ -290,8 +290,8 @@ TEST(SaveSafetyTest, CommonControlsSixAreLoadedFromTheSideBySideStore) {
     ASSERT_NE(started.Form, nullptr);
     HMODULE modules[512]{};
     DWORD needed = 0;
-    ASSERT_TRUE(::EnumProcessModulesEx(started.Launcher.Process(), modules, sizeof modules,
-                                       &needed, LIST_MODULES_ALL));
+    ASSERT_TRUE(::EnumProcessModulesEx(started.Launcher.Process(), modules, sizeof modules, &needed,
+                                       LIST_MODULES_ALL));
     std::vector<std::wstring> comctl32;
     for (size_t i = 0; i < needed / sizeof(HMODULE) && i < std::size(modules); ++i) {
         wchar_t path[MAX_PATH]{};
