@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace launch::platform {
 
@@ -28,6 +29,11 @@ std::wstring Decimal(ULONGLONG number) {
         number /= 10;
     } while (number != 0);
     return digits;
+}
+
+// The name of a full path, after its last backslash.
+std::wstring FileNameOf(const std::wstring& path) {
+    return path.substr(path.find_last_of(L'\\') + 1);
 }
 
 // Temporary files are named <target>.<process id>.<number>.tmp.
@@ -85,18 +91,20 @@ bool MayBeSaving(DWORD processId) {
 }
 
 // A new file beside the target, deleted again unless it was put in place.
+// It is held open, shared with nobody, from its creation to its end, and
+// renamed and deleted through that handle, never by its name: under Wine,
+// DeleteFileW on a name that someone turned into a symbolic link deletes
+// the file the link points to.
 class TTemporaryFile {
   public:
     TTemporaryFile() = default;
     TTemporaryFile(const TTemporaryFile&) = delete;
     TTemporaryFile& operator=(const TTemporaryFile&) = delete;
     ~TTemporaryFile() {
-        handle_.reset();
-        if (!name_.empty()) {
-            // A scanner that looks at the new file may hold it for a moment.
-            win32::RetryWhileHeld(
-                [&]() -> DWORD { return ::DeleteFileW(name_.c_str()) ? 0 : ::GetLastError(); },
-                true);
+        if (handle_ && !kept_) {
+            FILE_DISPOSITION_INFO remove{TRUE};
+            ::SetFileInformationByHandle(handle_.get(), FileDispositionInfo, &remove,
+                                         sizeof remove);
         }
     }
 
@@ -112,12 +120,11 @@ class TTemporaryFile {
             const std::wstring name =
                 stem + Decimal(static_cast<ULONGLONG>(stamp.QuadPart) + attempt) + L".tmp";
             const DWORD error = win32::RetryWhileHeld([&]() -> DWORD {
-                handle_.reset(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+                handle_.reset(::CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
                 return handle_ ? 0 : ::GetLastError();
             });
             if (error == 0) {
-                name_ = name;
                 return 0;
             }
             // A folder of that name answers "access denied" as a locked folder does.
@@ -148,43 +155,44 @@ class TTemporaryFile {
                    : ::GetLastError();
     }
 
-    bool Write(std::string_view bytes) {
-        const bool written = win32::WriteAll(handle_.get(), bytes);
-        handle_.reset();
-        return written;
-    }
+    bool Write(std::string_view bytes) { return win32::WriteAll(handle_.get(), bytes); }
 
-    // Renames it to the target, replacing what is there. 0 or the system's
-    // error; a rename over a file that someone holds is refused with "access
-    // denied" on Windows.
-    DWORD MoveTo(const std::wstring& target) {
-        const DWORD error = win32::RetryWhileHeld(
+    // Renames it within its folder to this name, replacing what is there (a
+    // link itself, never what it points to). 0 or the system's error; a
+    // rename over a file that someone holds is refused with "access denied"
+    // on Windows.
+    DWORD MoveTo(std::wstring_view fileName) {
+        // A name without a folder renames the file within its own folder.
+        std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + fileName.size() * sizeof(wchar_t));
+        auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+        rename->ReplaceIfExists = TRUE;
+        rename->FileNameLength = static_cast<DWORD>(fileName.size() * sizeof(wchar_t));
+        fileName.copy(rename->FileName, fileName.size());
+        return win32::RetryWhileHeld(
             [&]() -> DWORD {
-                return ::MoveFileExW(name_.c_str(), target.c_str(),
-                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                return ::SetFileInformationByHandle(handle_.get(), FileRenameInfo, rename,
+                                                    static_cast<DWORD>(buffer.size()))
                            ? 0
                            : ::GetLastError();
             },
             true);
-        if (error == 0) {
-            name_.clear();
-        }
-        return error;
     }
 
+    // It has taken the target's place: it stays when it is closed.
+    void Keep() { kept_ = true; }
+
   private:
-    std::wstring name_;
     TUniqueFile handle_;
+    bool kept_ = false;
 };
 
-// Removes a name without touching any other file. Wine's DeleteFileW on a
-// symbolic link deletes the file it points to and leaves the link, whereas a
-// rename only ever replaces the name itself: so a new file of our own takes
-// the name first and is then deleted.
-void RemoveName(const std::wstring& target, const std::wstring& name) {
+// Removes a name without touching any other file: a new file of our own
+// takes the name, which replaces a link itself rather than what it points
+// to, and is then deleted through its handle.
+void RemoveName(const std::wstring& target, std::wstring_view fileName) {
     TTemporaryFile standIn;
-    if (standIn.Create(target) == 0 && standIn.Write({}) && standIn.MoveTo(name) == 0) {
-        ::DeleteFileW(name.c_str());
+    if (standIn.Create(target) == 0) {
+        standIn.MoveTo(fileName);
     }
 }
 
@@ -192,9 +200,7 @@ void RemoveName(const std::wstring& target, const std::wstring& name) {
 // behind; these go, and one that cannot go now goes with a later save.
 // Folders and read-only files are passed over: they are no leftovers of ours.
 void RemoveLeftovers(const std::wstring& target) {
-    const size_t slash = target.find_last_of(L'\\');
-    const std::wstring folder = target.substr(0, slash + 1);
-    const std::wstring targetName = target.substr(slash + 1);
+    const std::wstring targetName = FileNameOf(target);
     WIN32_FIND_DATAW found{};
     const win32::TUniqueSearch search(::FindFirstFileW((target + L".*.tmp").c_str(), &found));
     if (!search) {
@@ -205,7 +211,7 @@ void RemoveLeftovers(const std::wstring& target) {
         if (owner &&
             (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0 &&
             !MayBeSaving(*owner)) {
-            RemoveName(target, folder + found.cFileName);
+            RemoveName(target, found.cFileName);
         }
     } while (::FindNextFileW(search.get(), &found));
 }
@@ -287,12 +293,11 @@ void ReplaceWholeFile(std::u16string_view name, std::string_view bytes) {
     }
     // Nobody may rename over a file that is held open without leave to delete it.
     present.reset();
-    // One rename replaces a link named launcher.cfg too, never the file it
-    // points to.
-    error = temporary.MoveTo(target);
+    error = temporary.MoveTo(FileNameOf(target));
     if (error != 0) {
         ThrowCreateFailure(target, error);
     }
+    temporary.Keep();
 }
 
 } // namespace launch::platform
