@@ -156,17 +156,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, BriefHoldTest, testing::ValuesIn(kHoldCases),
 TEST(Win32SettingsFileTest, SaveRemovesTheTemporaryFilesOfEndedLaunchersOnly) {
     const TGameFolder folder;
     folder.Write("launcher.cfg", kOldBytes);
-    // A process that has ended, and one that runs while the save does.
-    STARTUPINFOW startup{sizeof startup};
+    // A process that has ended, and one that exists while the save runs:
+    // this test program, started suspended, so that it does nothing.
+    wchar_t self[MAX_PATH]{};
+    ASSERT_GT(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0U);
+    const auto startSuspended = [&](PROCESS_INFORMATION& started) {
+        STARTUPINFOW startup{sizeof startup};
+        std::wstring commandLine = L"\"" + std::wstring(self) + L"\"";
+        return ::CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                                nullptr, nullptr, &startup, &started) != FALSE;
+    };
     PROCESS_INFORMATION ended{};
-    std::wstring commandLine = L"cmd.exe /c exit";
-    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
-                                 CREATE_NO_WINDOW, nullptr, nullptr, &startup, &ended));
+    ASSERT_TRUE(startSuspended(ended));
+    ::TerminateProcess(ended.hProcess, 0);
     ::WaitForSingleObject(ended.hProcess, INFINITE);
     PROCESS_INFORMATION running{};
-    commandLine = L"cmd.exe /c ping -n 30 127.0.0.1 >nul";
-    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
-                                 CREATE_NO_WINDOW, nullptr, nullptr, &startup, &running));
+    ASSERT_TRUE(startSuspended(running));
     const std::string dead = std::to_string(ended.dwProcessId);
     const std::string live = std::to_string(running.dwProcessId);
     const std::vector<std::string> removed = {

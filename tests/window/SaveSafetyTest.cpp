@@ -21,6 +21,7 @@
 #include <random>
 #include <set>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -129,10 +130,13 @@ TEST(SaveSafetyTest, LauncherKilledWhileSavingLeavesOneWholeLineUnderTheName) {
 // as virus scanners, indexers and backup tools do; counts the moments
 // launcher.cfg was missing meanwhile.
 class TScanner {
+    // A file's last write time and size, as a search finds them.
+    using TFileState = std::tuple<DWORD, DWORD, DWORD>;
+
   public:
     TScanner(const fs::path& folder, DWORD share)
         : thread_([this, folder, share](const std::stop_token& stop) {
-              std::map<std::wstring, ULONGLONG> seen;
+              std::map<std::wstring, TFileState> seen;
               while (!stop.stop_requested()) {
                   if (::GetFileAttributesW((folder / "launcher.cfg").c_str()) ==
                       INVALID_FILE_ATTRIBUTES) {
@@ -160,7 +164,7 @@ class TScanner {
   private:
     // The files whose last write time or size is new since the last look.
     static std::vector<fs::path> Changed(const fs::path& folder,
-                                         std::map<std::wstring, ULONGLONG>& seen) {
+                                         std::map<std::wstring, TFileState>& seen) {
         std::vector<fs::path> changed;
         WIN32_FIND_DATAW found{};
         const HANDLE search = ::FindFirstFileW((folder / "*").c_str(), &found);
@@ -171,12 +175,11 @@ class TScanner {
             if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
                 continue;
             }
-            const ULONGLONG stamp = (ULONGLONG{found.ftLastWriteTime.dwHighDateTime} << 32U |
-                                     found.ftLastWriteTime.dwLowDateTime) ^
-                                    (ULONGLONG{found.nFileSizeLow} << 7U);
+            const TFileState state{found.ftLastWriteTime.dwHighDateTime,
+                                   found.ftLastWriteTime.dwLowDateTime, found.nFileSizeLow};
             auto& last = seen[found.cFileName];
-            if (last != stamp) {
-                last = stamp;
+            if (last != state) {
+                last = state;
                 changed.push_back(folder / found.cFileName);
             }
         } while (::FindNextFileW(search, &found));
