@@ -9,33 +9,9 @@
 
 namespace {
 
-using form1::TKind;
 using testing_support::TGameFolder;
 using testing_support::TLauncher;
 using testing_support::TStartedLauncher;
-
-const wchar_t* ClassOf(TKind kind) {
-    switch (kind) {
-    case TKind::Button:
-    case TKind::CheckBox:
-        return L"Button";
-    case TKind::ComboBox:
-        return L"ComboBox";
-    case TKind::Edit:
-        return L"Edit";
-    case TKind::EditLabel:
-    case TKind::Label:
-    case TKind::Picture:
-        return L"Static";
-    case TKind::PageControl:
-        return L"SysTabControl32";
-    case TKind::Panel:
-        return L"TPanel";
-    case TKind::TabSheet:
-        return L"TTabSheet";
-    }
-    return L"";
-}
 
 // The window's font at a DPI: Tahoma with characters 11 pixels high at 96
 // DPI, scaled by DPI / 96 and rounded half away from zero.
@@ -102,54 +78,91 @@ std::vector<std::wstring> ItemsOf(HWND comboBox) {
     return items;
 }
 
-// A few controls as the window's description gives them, written out here
-// rather than read from the table the window is built from, so that a wrong
-// number in that table cannot pass: place in the parent's client area and
-// size at 96 DPI, text, and list items.
-struct TDescribedControl {
-    form1::TControlName Name;
-    RECT Box;
-    const wchar_t* Text;
-    std::vector<std::wstring> Items;
+// How a control takes its size.
+enum class TSizing {
+    Given,    // the size given at 96 DPI, scaled
+    ByText,   // a label: the size of its text in its font
+    ByImage,  // the picture: the size of its image, unscaled
+    FillsTab, // a page: the tab control's display area
 };
 
-TEST(Form1DescriptionTest, ControlsStandWhereTheDescriptionPutsThem) {
-    testing_support::SetSystemDpi(96);
-    TStartedLauncher started("");
-    ASSERT_NE(started.Form, nullptr);
-    RECT client{};
-    ::GetClientRect(started.Form, &client);
-    EXPECT_EQ(Describe(client), "0,0 239x296");
-    const TDescribedControl described[] = {
-        {L"Button1", {4, 239, 146, 281}, L"Запуск", {}},
-        {L"Button2", {152, 239, 234, 281}, L" Cайт мода", {}},
-        {L"Panel1", {4, 4, 234, 129}, L"Panel1", {}},
-        {L"Panel2", {90, 3, 217, 67}, L"", {}},
-        {L"CheckBox6", {2, 0, 99, 17}, L"Длинный ник", {}},
-        {L"ComboBox1",
-         {3, 22, 97, 43},
-         L"680x480",
-         {L"680x480", L"800x600", L"1024x768", L"1280x1024", L"1600x1200"}},
-        {L"ComboBox2", {120, 21, 205, 42}, L"60 Гц", {L"60 Гц", L"75 Гц", L"80 Гц"}},
-    };
-    for (const auto& control : described) {
-        HWND hwnd = started.Launcher.Control(control.Name);
-        SCOPED_TRACE(testing_support::Narrow(control.Text));
-        ASSERT_NE(hwnd, nullptr);
-        EXPECT_EQ(Describe(InParent(hwnd)), Describe(control.Box));
-        EXPECT_EQ(testing_support::TextOf(hwnd), control.Text);
-        if (!control.Items.empty()) {
-            EXPECT_EQ(ItemsOf(hwnd), control.Items);
-        }
-    }
-}
+// Every control as the window's description gives it, written out here
+// rather than read from the table the window is built from, so that a wrong
+// number in that table cannot pass: class, parent, place in the parent's
+// client area and size at 96 DPI, text, list items and state at start.
+// Parents come before their children.
+struct TDescribedControl {
+    form1::TControlName Name;
+    const wchar_t* Class;
+    std::wstring_view Parent;
+    RECT Box; // left, top, width, height at 96 DPI
+    TSizing Sizing;
+    const wchar_t* Text;
+    std::vector<std::wstring> Items = {};
+    bool Enabled = true;
+    bool Bold = false;
+};
+
+const TDescribedControl kDescribed[] = {
+    {L"Image1", L"Static", L"Form1", {8, 8, 220, 117}, TSizing::ByImage, L""},
+    {L"Panel1", L"TPanel", L"Form1", {4, 4, 230, 125}, TSizing::Given, L"Panel1"},
+    {L"PageControl1", L"SysTabControl32", L"Form1", {4, 135, 230, 98}, TSizing::Given, L""},
+    {L"TabSheet1", L"TTabSheet", L"PageControl1", {}, TSizing::FillsTab, L"Основные"},
+    {L"Label2", L"Static", L"TabSheet1", {3, 3, 65, 13}, TSizing::ByText, L"Разрешение:"},
+    {L"Label1", L"Static", L"TabSheet1", {120, 3, 46, 13}, TSizing::ByText, L"Частота:"},
+    {L"ComboBox1",
+     L"ComboBox",
+     L"TabSheet1",
+     {3, 22, 94, 21},
+     TSizing::Given,
+     L"680x480",
+     {L"680x480", L"800x600", L"1024x768", L"1280x1024", L"1600x1200"}},
+    {L"ComboBox2",
+     L"ComboBox",
+     L"TabSheet1",
+     {120, 21, 85, 21},
+     TSizing::Given,
+     L"60 Гц",
+     {L"60 Гц", L"75 Гц", L"80 Гц"}},
+    {L"CheckBox2", L"Button", L"TabSheet1", {3, 49, 97, 17}, TSizing::Given, L"Без видео"},
+    {L"CheckBox1", L"Button", L"TabSheet1", {120, 49, 76, 17}, TSizing::Given, L"Без звука"},
+    {L"Дополнительные", L"TTabSheet", L"PageControl1", {}, TSizing::FillsTab, L"Дополнительные"},
+    {L"CheckBox3", L"Button", L"Дополнительные", {0, 3, 86, 17}, TSizing::Given, L"Скриншоты"},
+    {L"CheckBox4", L"Button", L"Дополнительные", {0, 26, 105, 17}, TSizing::Given, L"Полет камеры"},
+    {L"CheckBox5", L"Button", L"Дополнительные", {0, 50, 86, 17}, TSizing::Given, L"Откл. HUD"},
+    {L"Panel2", L"TPanel", L"Дополнительные", {90, 3, 127, 64}, TSizing::Given, L""},
+    {L"CheckBox6", L"Button", L"Panel2", {2, 0, 97, 17}, TSizing::Given, L"Длинный ник"},
+    {L"LabeledEdit1", L"Edit", L"Panel2", {2, 36, 105, 21}, TSizing::Given, L"", {}, false},
+    {L"LabeledEdit1.EditLabel",
+     L"Static",
+     L"Panel2",
+     {2, 20, 45, 13},
+     TSizing::ByText,
+     L"Ваш ник:",
+     {},
+     false},
+    {L"Button1", L"Button", L"Form1", {4, 239, 142, 42}, TSizing::Given, L"Запуск"},
+    {L"Button2", L"Button", L"Form1", {152, 239, 82, 42}, TSizing::Given, L" Cайт мода"},
+    {L"Label3",
+     L"Static",
+     L"Form1",
+     {4, 282, 79, 13},
+     TSizing::ByText,
+     L"by Orvitane",
+     {},
+     false,
+     true},
+};
+
+// The etched frame of a panel, outside its client area.
+constexpr int kPanelFrame = 2;
 
 class Form1LayoutTest : public testing::TestWithParam<int> {
   protected:
     void TearDown() override { testing_support::SetSystemDpi(96); }
 };
 
-TEST_P(Form1LayoutTest, EveryControlMatchesTheLayoutTable) {
+TEST_P(Form1LayoutTest, EveryControlStandsWhereTheDescriptionPutsItScaledByTheRule) {
     const int dpi = GetParam();
     testing_support::SetSystemDpi(static_cast<DWORD>(dpi));
     TStartedLauncher started("");
@@ -160,67 +173,77 @@ TEST_P(Form1LayoutTest, EveryControlMatchesTheLayoutTable) {
     const int line = font.LineHeight();
     // Every position and size scales by the line height over its 13 pixels
     // at 96 DPI, rounded half away from zero.
-    const auto scale = [&](int value) { return (value * line * 2 + 13) / 26; };
+    const auto scale = [&](LONG value) { return (value * line * 2 + 13) / 26; };
 
     RECT client{};
     ::GetClientRect(started.Form, &client);
-    EXPECT_EQ(client.right, scale(form1::kClientWidth));
-    EXPECT_EQ(client.bottom, scale(form1::kClientHeight));
+    EXPECT_EQ(Describe(client), Describe({0, 0, scale(239), scale(296)}));
     EXPECT_EQ(testing_support::TextOf(started.Form), L"Form1");
 
-    std::map<std::wstring_view, HWND> windows{{form1::kFormName, started.Form}};
-    for (size_t i = 0; i < form1::kControls.size(); ++i) {
-        const auto& row = form1::kControls[i];
-        const std::string name = testing_support::Narrow(row.Name);
-        SCOPED_TRACE(name);
-        HWND parent = windows.at(row.Parent);
-        HWND control = ::GetDlgItem(parent, form1::ControlIdAt(i));
+    // The edit field inside each drop-down box is the box's own.
+    int children = 0;
+    ::EnumChildWindows(
+        started.Form,
+        [](HWND child, LPARAM count) {
+            wchar_t parentClass[64] = {};
+            ::GetClassNameW(::GetParent(child), parentClass, 64);
+            *reinterpret_cast<int*>(count) += std::wstring_view(parentClass) != L"ComboBox" ? 1 : 0;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&children));
+    EXPECT_EQ(children, static_cast<int>(std::size(kDescribed))) << "no control more, none less";
+
+    std::map<std::wstring_view, HWND> windows{{L"Form1", started.Form}};
+    for (const auto& described : kDescribed) {
+        const std::wstring_view name = form1::kControls[described.Name.Row].Name;
+        SCOPED_TRACE(testing_support::Narrow(name));
+        HWND control = started.Launcher.Control(described.Name);
         ASSERT_NE(control, nullptr);
-        windows[row.Name] = control;
+        windows[name] = control;
 
         wchar_t className[64] = {};
         ::GetClassNameW(control, className, 64);
-        EXPECT_STREQ(className, ClassOf(row.Kind));
-        EXPECT_EQ(::GetParent(control), parent);
+        EXPECT_STREQ(className, described.Class);
+        HWND parent = ::GetParent(control);
+        EXPECT_EQ(parent, windows.at(described.Parent));
 
         const RECT box = InParent(control);
-        if (row.Kind == TKind::TabSheet) {
+        const RECT& given = described.Box;
+        if (described.Sizing == TSizing::FillsTab) {
             RECT area{};
             ::GetClientRect(parent, &area);
             EXPECT_TRUE(box.left >= 0 && box.top > 0 && box.right <= area.right &&
                         box.bottom <= area.bottom)
                 << Describe(box);
         } else {
-            const auto& bounds = *row.Bounds;
-            SIZE size{scale(bounds.Width), scale(bounds.Height)};
-            if (row.Kind == TKind::Label || row.Kind == TKind::EditLabel) {
-                size = (row.Bold ? bold : font).Measure(row.Text);
-            } else if (row.Kind == TKind::Picture) {
-                size = {bounds.Width, bounds.Height};
+            SIZE size{scale(given.right), scale(given.bottom)};
+            if (described.Sizing == TSizing::ByText) {
+                size = (described.Bold ? bold : font).Measure(described.Text);
+            } else if (described.Sizing == TSizing::ByImage) {
+                size = {given.right, given.bottom};
             }
-            const RECT expected{scale(bounds.Left), scale(bounds.Top), scale(bounds.Left) + size.cx,
-                                scale(bounds.Top) + size.cy};
-            EXPECT_EQ(Describe(box), Describe(expected));
+            const LONG left = scale(given.left);
+            const LONG top = scale(given.top);
+            EXPECT_EQ(Describe(box), Describe({left, top, left + size.cx, top + size.cy}));
         }
 
-        EXPECT_EQ(testing_support::TextOf(control), row.Text);
-        if (row.Kind == TKind::Panel) {
+        const std::wstring_view kind = described.Class;
+        EXPECT_EQ(testing_support::TextOf(control), described.Text);
+        if (kind == L"TPanel") {
             RECT inner{};
             ::GetClientRect(control, &inner);
-            EXPECT_EQ(inner.right, box.right - box.left - 2 * form1::kPanelFrame)
-                << "frame outside";
-            EXPECT_EQ(inner.bottom, box.bottom - box.top - 2 * form1::kPanelFrame);
+            EXPECT_EQ(inner.right, box.right - box.left - 2 * kPanelFrame) << "frame outside";
+            EXPECT_EQ(inner.bottom, box.bottom - box.top - 2 * kPanelFrame);
         }
-        if (row.Kind == TKind::ComboBox) {
-            EXPECT_EQ(ItemsOf(control),
-                      std::vector<std::wstring>(row.Items.begin(), row.Items.end()));
+        if (kind == L"ComboBox") {
+            EXPECT_EQ(ItemsOf(control), described.Items);
         }
-        if (row.Kind == TKind::CheckBox) {
+        if (kind == L"Button") {
             EXPECT_EQ(::SendMessageW(control, BM_GETCHECK, 0, 0), BST_UNCHECKED);
         }
-        EXPECT_EQ(::IsWindowEnabled(control) != FALSE, row.Enabled);
+        EXPECT_EQ(::IsWindowEnabled(control) != FALSE, described.Enabled);
         const bool shown = (::GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0;
-        EXPECT_EQ(shown, row.Name != L"Дополнительные") << "only the first page is shown";
+        EXPECT_EQ(shown, name != L"Дополнительные") << "only the first page is shown";
     }
 }
 
