@@ -44,7 +44,7 @@ class LauncherInputTest : public testing::Test {
         return focus == control || ::IsChild(control, focus) != FALSE;
     }
     bool WaitForFocus(form1::TControlName name) {
-        return WaitUntil([&] { return HasFocus(name); }, std::chrono::seconds(3));
+        return WaitUntil([&] { return HasFocus(name); });
     }
     bool Checked(form1::TControlName name) {
         return ::SendMessageW(launcher_->Control(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -65,9 +65,27 @@ struct TComboCase {
     const wchar_t* Chosen;
 };
 
+// A key that would change a drop-down box's text, were it not refused.
+struct TRefusedKey {
+    const char* Name;
+    WORD Key;
+    WORD Modifier;
+};
+
+// The selection of a drop-down box's edit field: its start and end.
+std::pair<int, int> SelectionOf(HWND box) {
+    const auto selection = static_cast<DWORD>(::SendMessageW(box, CB_GETEDITSEL, 0, 0));
+    return {LOWORD(selection), HIWORD(selection)};
+}
+
 TEST_F(LauncherInputTest, DropDownBoxesRefuseTypingButNotTheListOrEditingKeys) {
     const TComboCase cases[] = {{L"ComboBox1", L"800x600", L"1024x768"},
                                 {L"ComboBox2", L"60 Гц", L"75 Гц"}};
+    // With the whole text selected, each would replace or remove all of it.
+    const TRefusedKey refused[] = {{"digit", '1', 0},           {"Backspace", VK_BACK, 0},
+                                   {"Space", VK_SPACE, 0},      {"Ctrl+V", 'V', VK_CONTROL},
+                                   {"Ctrl+X", 'X', VK_CONTROL}, {"Ctrl+Z", 'Z', VK_CONTROL}};
+    PutOnClipboard(L"99");
     for (const auto& [name, shown, chosen] : cases) {
         SCOPED_TRACE(NameOf(name));
         HWND box = launcher_->Control(name);
@@ -75,29 +93,37 @@ TEST_F(LauncherInputTest, DropDownBoxesRefuseTypingButNotTheListOrEditingKeys) {
         ASSERT_TRUE(WaitForFocus(name));
         ASSERT_EQ(TextOf(box), shown);
 
-        PressKey('1');
-        PressKey(VK_BACK);
-        PressKey(VK_SPACE);
-        PutOnClipboard(L"99");
-        PressKey('V', VK_CONTROL);
-        PressKey('X', VK_CONTROL);
-        PressKey('Z', VK_CONTROL);
-        EXPECT_EQ(TextOf(box), shown) << "typed characters must change nothing";
-
-        // Keys are handled in order, so a typed character handled late
-        // would still show up in what the editing keys leave.
+        // Delete still deletes, and leaves an edit that Ctrl+Z could undo.
         PressKey(VK_HOME);
         PressKey(VK_DELETE);
-        EXPECT_TRUE(WaitForText(box, std::wstring(shown).substr(1)))
+        const std::wstring edited = std::wstring(shown).substr(1);
+        ASSERT_TRUE(WaitForText(box, edited))
             << "Delete still deletes: " << testing_support::Narrow(TextOf(box));
+
+        const auto caretAtEnd = [&] {
+            const auto [start, end] = SelectionOf(box);
+            return start == end && static_cast<size_t>(end) == TextOf(box).size();
+        };
+        for (const auto& key : refused) {
+            SCOPED_TRACE(key.Name);
+            ::SendMessageW(box, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+            PressKey(key.Key, key.Modifier);
+            // Keys are taken in order: once End has moved the caret, the key
+            // before it has been handled.
+            PressKey(VK_END);
+            ASSERT_TRUE(WaitUntil(caretAtEnd)) << testing_support::Narrow(TextOf(box));
+            EXPECT_EQ(TextOf(box), edited) << "typed characters must change nothing";
+        }
+
+        PressKey(VK_HOME);
         PressKey(VK_INSERT, VK_SHIFT);
-        EXPECT_TRUE(WaitForText(box, L"99" + std::wstring(shown).substr(1)))
+        EXPECT_TRUE(WaitForText(box, L"99" + edited))
             << "Shift+Insert still pastes: " << testing_support::Narrow(TextOf(box));
 
         for (int i = 0; i < 6 && TextOf(box) != chosen; ++i) {
             const std::wstring before = TextOf(box);
             PressKey(VK_DOWN);
-            WaitUntil([&] { return TextOf(box) != before; }, std::chrono::seconds(2));
+            ASSERT_TRUE(WaitUntil([&] { return TextOf(box) != before; }));
         }
         EXPECT_EQ(TextOf(box), chosen) << "the arrow keys still choose from the list";
     }
@@ -142,10 +168,15 @@ TEST_F(LauncherInputTest, LongNickSwitchEnablesTheNameFieldAndClearsItWhenOff) {
         PressKey(VK_TAB);
     }
     ASSERT_TRUE(WaitForFocus(L"CheckBox6"));
-    PressKey(VK_SPACE);
-    ASSERT_TRUE(WaitUntil([&] { return Checked(L"CheckBox6"); }));
-    // The box shows its new state a moment before its click is handled.
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(edit) != FALSE; }));
+    // The box shows its new state a moment before its click is handled;
+    // once Form1's thread takes a message after that, the click is done.
+    const auto pressSpace = [&](bool checked) {
+        PressKey(VK_SPACE);
+        return WaitUntil([&] { return Checked(L"CheckBox6") == checked; }) &&
+               testing_support::RoundTrip(form_);
+    };
+    ASSERT_TRUE(pressSpace(true));
+    EXPECT_TRUE(::IsWindowEnabled(edit));
     EXPECT_TRUE(::IsWindowEnabled(label));
 
     PressKey(VK_TAB);
@@ -157,15 +188,13 @@ TEST_F(LauncherInputTest, LongNickSwitchEnablesTheNameFieldAndClearsItWhenOff) {
 
     PressKey(VK_TAB, VK_SHIFT);
     ASSERT_TRUE(WaitForFocus(L"CheckBox6"));
-    PressKey(VK_SPACE);
-    ASSERT_TRUE(WaitUntil([&] { return !Checked(L"CheckBox6"); }));
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(edit) == FALSE; }));
+    ASSERT_TRUE(pressSpace(false));
+    EXPECT_FALSE(::IsWindowEnabled(edit));
     EXPECT_FALSE(::IsWindowEnabled(label));
     EXPECT_EQ(TextOf(edit), L"") << "unchecking clears the name";
 
-    PressKey(VK_SPACE);
-    ASSERT_TRUE(WaitUntil([&] { return Checked(L"CheckBox6"); }));
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(edit) != FALSE; }));
+    ASSERT_TRUE(pressSpace(true));
+    EXPECT_TRUE(::IsWindowEnabled(edit));
     EXPECT_EQ(TextOf(edit), L"");
 }
 

@@ -2,6 +2,8 @@
 
 #include "Form1Layout.h"
 
+#include <cstdlib>
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -32,7 +34,27 @@ TStartedLauncher::TStartedLauncher(const std::string& settings, const std::strin
 TLauncher::TLauncher(const TGameFolder& folder, const std::string& build)
     : TLauncher(folder.Path(), CopyInto(folder, build)) {}
 
-TLauncher::TLauncher(const fs::path& gameFolder, const fs::path& executable, WORD showCommand)
+namespace {
+
+// This process's environment with WINEDEBUG set for the warnings of Wine's
+// file functions, and nothing else.
+std::wstring EnvironmentWithFileWarnings() {
+    std::wstring block;
+    const wchar_t* strings = ::GetEnvironmentStringsW();
+    for (const wchar_t* entry = strings; *entry != L'\0'; entry += wcslen(entry) + 1) {
+        if (!std::wstring_view(entry).starts_with(L"WINEDEBUG=")) {
+            block.append(entry).push_back(L'\0');
+        }
+    }
+    ::FreeEnvironmentStringsW(const_cast<wchar_t*>(strings));
+    block.append(L"WINEDEBUG=-all,warn+file").push_back(L'\0');
+    return block;
+}
+
+} // namespace
+
+TLauncher::TLauncher(const fs::path& gameFolder, const fs::path& executable, WORD showCommand,
+                     bool fileWarnings)
     : executable_(executable) {
     std::wstring commandLine = L"\"" + executable_.wstring() + L"\"";
     STARTUPINFOW startup{};
@@ -41,10 +63,28 @@ TLauncher::TLauncher(const fs::path& gameFolder, const fs::path& executable, WOR
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = showCommand;
     }
-    if (!::CreateProcessW(executable_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                          nullptr, gameFolder.c_str(), &startup, &process_)) {
+    std::wstring environment = fileWarnings ? EnvironmentWithFileWarnings() : L"";
+    if (!::CreateProcessW(executable_.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                          fileWarnings ? CREATE_UNICODE_ENVIRONMENT : 0,
+                          fileWarnings ? environment.data() : nullptr, gameFolder.c_str(), &startup,
+                          &process_)) {
         throw std::runtime_error("cannot start Launcher.exe");
     }
+}
+
+int CountRefusedOpens(std::string_view fileName) {
+    const char* log = std::getenv("WINE_RUN_STDERR");
+    if (log == nullptr) {
+        throw std::runtime_error("WINE_RUN_STDERR is not set: run the tests with tools/wine-run");
+    }
+    // Wine's own words for a refused open, as CreateFileW warns of it.
+    const std::string refused = std::string(fileName) + "\" (status c0000043)";
+    std::ifstream in(WinePathOf(log), std::ios::binary);
+    int count = 0;
+    for (std::string line; std::getline(in, line);) {
+        count += line.find(refused) != std::string::npos ? 1 : 0;
+    }
+    return count;
 }
 
 TLauncher::~TLauncher() {
@@ -97,7 +137,17 @@ std::string ReadOnceSized(const std::filesystem::path& file, std::uintmax_t size
 }
 
 bool WaitForText(HWND hwnd, std::wstring_view text) {
-    return WaitUntil([&] { return TextOf(hwnd) == text; }, 3s);
+    return WaitUntil([&] { return TextOf(hwnd) == text; });
+}
+
+bool RoundTrip(HWND window) {
+    DWORD_PTR ignored = 0;
+    return ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL,
+                                 static_cast<UINT>(kPatience.count()), &ignored) != 0;
+}
+
+bool KeepsTakingMessages(HWND window) {
+    return RoundTrip(window) && RoundTrip(window);
 }
 
 HWND TLauncher::WaitForForm() {
@@ -106,8 +156,9 @@ HWND TLauncher::WaitForForm() {
         form = FindLauncherWindow(process_.dwProcessId, L"TForm1", L"Form1");
         return form != nullptr && ::IsWindowVisible(form) != FALSE;
     });
+    // Visible comes before the first paint; its first idle is after it.
     if (form != nullptr) {
-        ::WaitForInputIdle(process_.hProcess, 5000);
+        ::WaitForInputIdle(process_.hProcess, static_cast<DWORD>(kPatience.count()));
     }
     form_ = form;
     return form;
@@ -132,6 +183,11 @@ HWND TLauncher::WaitForMessageBox(const std::wstring& caption, std::chrono::mill
         },
         timeout);
     return shown ? box : nullptr;
+}
+
+bool TLauncher::ShowsMessageBox(const std::wstring& caption) const {
+    RoundTrip(form_);
+    return FindLauncherWindow(process_.dwProcessId, L"#32770", caption.c_str()) != nullptr;
 }
 
 std::wstring MessageBoxText(HWND box) {
@@ -188,23 +244,6 @@ std::wstring Widen(std::string_view text) {
     return wide;
 }
 
-namespace {
-
-// Waits until the program in the foreground has taken all the input sent to
-// it and waits for more, rather than for a time that a slow machine may
-// overrun.
-void WaitUntilInputIsTaken() {
-    DWORD processId = 0;
-    ::GetWindowThreadProcessId(::GetForegroundWindow(), &processId);
-    const HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId);
-    if (process != nullptr) {
-        ::WaitForInputIdle(process, 5000);
-        ::CloseHandle(process);
-    }
-}
-
-} // namespace
-
 void PressKey(WORD key, WORD modifier) {
     std::vector<INPUT> inputs;
     const auto add = [&](WORD vk, DWORD flags) {
@@ -223,7 +262,6 @@ void PressKey(WORD key, WORD modifier) {
         add(modifier, KEYEVENTF_KEYUP);
     }
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    WaitUntilInputIsTaken();
 }
 
 void ClickAt(POINT screen) {
@@ -240,7 +278,6 @@ void ClickAt(POINT screen) {
     inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
     inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
     ::SendInput(3, inputs, sizeof(INPUT));
-    WaitUntilInputIsTaken();
 }
 
 void ClickCentre(HWND hwnd) {
@@ -251,7 +288,7 @@ void ClickCentre(HWND hwnd) {
 
 void Activate(HWND form) {
     ::SetForegroundWindow(form);
-    WaitUntil([&] { return ::GetForegroundWindow() == form; }, 3s);
+    WaitUntil([&] { return ::GetForegroundWindow() == form; });
 }
 
 void SetSystemDpi(DWORD dpi) {

@@ -15,6 +15,11 @@ namespace testing_support {
 
 using namespace std::chrono_literals;
 
+// How long a wait may take before it counts as a failure. A wait ends as
+// soon as what it waits for is there; this only bounds a failing test, and
+// is generous for a machine busy with other work.
+inline constexpr std::chrono::milliseconds kPatience = 60s;
+
 // The real Launcher.exe started in a game folder, as a player would: by
 // default the build's own copied into the folder. Closed (or killed) when
 // the test ends.
@@ -23,9 +28,11 @@ class TLauncher {
     // `build` is the executable copied in as Launcher.exe: the shipped one
     // unless a test needs its build with planted failures.
     explicit TLauncher(const TGameFolder& folder, const std::string& build = LAUNCHER_EXE);
-    // Started with a show request (SW_...) as a shortcut would give it.
+    // Started with a show request (SW_...) as a shortcut would give it. With
+    // `fileWarnings`, Wine warns of the launcher's failed opens of files (see
+    // CountRefusedOpens).
     TLauncher(const std::filesystem::path& gameFolder, const std::filesystem::path& executable,
-              WORD showCommand = SW_SHOWDEFAULT);
+              WORD showCommand = SW_SHOWDEFAULT, bool fileWarnings = false);
     TLauncher(const TLauncher&) = delete;
     TLauncher& operator=(const TLauncher&) = delete;
     ~TLauncher();
@@ -33,8 +40,13 @@ class TLauncher {
     // Form1, once it is visible and idle; null if it does not come.
     HWND WaitForForm();
     // A message box of the launcher with this caption; null if none comes.
-    HWND WaitForMessageBox(const std::wstring& caption, std::chrono::milliseconds timeout = 10s);
-    bool WaitForExit(std::chrono::milliseconds timeout = 10s);
+    HWND WaitForMessageBox(const std::wstring& caption,
+                           std::chrono::milliseconds timeout = kPatience);
+    // Whether a message box with this caption stands open once Form1's thread
+    // has finished what it was doing: call it after waiting for an effect of
+    // the input whose report it looks for.
+    [[nodiscard]] bool ShowsMessageBox(const std::wstring& caption) const;
+    bool WaitForExit(std::chrono::milliseconds timeout = kPatience);
     // The exit code once it has ended.
     [[nodiscard]] DWORD ExitCode() const;
     [[nodiscard]] HWND FocusedWindow() const;
@@ -65,12 +77,29 @@ struct TStartedLauncher {
 // The window the launcher shows with this class and caption, visible or not.
 HWND FindLauncherWindow(DWORD processId, const wchar_t* className, const wchar_t* caption);
 
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s);
+bool WaitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = kPatience);
+
+// Sends a window a message that does nothing and waits until its thread has
+// taken it: that thread has then finished the handler it was in, or waits in
+// a message box's loop. False when the window is gone or the thread never
+// takes it.
+bool RoundTrip(HWND window);
+// Whether the window's thread goes on taking messages: it takes two, one
+// after the other, so it did not end its loop after the first. A window
+// that was to close or quit has done so by the second.
+bool KeepsTakingMessages(HWND window);
 
 // The file's bytes once it has this size, or as they are when it does not
 // come to it. Only the size is watched meanwhile: a reader holding the file
 // open while the launcher replaces it would make that write fail.
 std::string ReadOnceSized(const std::filesystem::path& file, std::uintmax_t size);
+
+// How many opens of a file of this name Wine has refused for sharing to the
+// launchers started with file warnings. Wine writes its warnings to the
+// Unix standard error of the program that runs these tests, which
+// tools/wine-run keeps in the file it names in WINE_RUN_STDERR.
+int CountRefusedOpens(std::string_view fileName);
 
 std::wstring TextOf(HWND hwnd);
 bool WaitForText(HWND hwnd, std::wstring_view text);
@@ -79,8 +108,9 @@ std::string Narrow(std::wstring_view text);
 std::wstring Widen(std::string_view text);
 
 // Real input through the system's input queue, to whichever window is in
-// the foreground; each returns once that program has taken it. A modifier
-// (VK_SHIFT, VK_CONTROL) is held down around the key.
+// the foreground. They return at once: the program takes its input in the
+// order it was sent, so a test waits for what the last of it shows. A
+// modifier (VK_SHIFT, VK_CONTROL) is held down around the key.
 void PressKey(WORD key, WORD modifier = 0);
 void ClickAt(POINT screen);
 void ClickCentre(HWND hwnd);

@@ -9,6 +9,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using namespace testing_support;
 
 TEST(PlantedFailureTest, FailureWhileStartingIsReportedAndEndsTheProgramWithAFailure) {
@@ -19,8 +20,9 @@ TEST(PlantedFailureTest, FailureWhileStartingIsReportedAndEndsTheProgramWithAFai
     ASSERT_NE(box, nullptr) << "the failure must be shown";
     EXPECT_EQ(MessageBoxText(box), L"Out of memory.");
     EXPECT_TRUE(ShowsIcon(box));
-    EXPECT_FALSE(launcher.WaitForExit(std::chrono::milliseconds(500)))
+    EXPECT_TRUE(KeepsTakingMessages(box) && ::IsWindowVisible(box) != FALSE)
         << "the report waits for the player";
+    EXPECT_FALSE(launcher.WaitForExit(0ms));
     PressOk(box);
     ASSERT_TRUE(launcher.WaitForExit());
     EXPECT_NE(launcher.ExitCode(), 0U);
@@ -49,7 +51,8 @@ TEST(PlantedFailureTest, FailureInAnEventIsReportedAndTheWindowCarriesOn) {
     box = launcher.WaitForMessageBox(kErrorCaption);
     ASSERT_NE(box, nullptr) << "and its buttons";
     PressOk(box);
-    EXPECT_FALSE(launcher.WaitForExit(std::chrono::milliseconds(300)));
+    EXPECT_TRUE(KeepsTakingMessages(form)) << "the window carries on";
+    EXPECT_TRUE(::IsWindowVisible(form));
 }
 
 } // namespace

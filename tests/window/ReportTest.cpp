@@ -15,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 HWND WaitForBox(const std::wstring& caption) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         HWND box = ::FindWindowW(L"#32770", caption.c_str());
         if (box != nullptr && ::IsWindowVisible(box) != FALSE) {
             return box;
@@ -37,7 +37,12 @@ TEST(ErrorReportTest, StaysUpWhileAQuitIsPendingAndKeepsTheQuit) {
     });
     HWND box = WaitForBox(window::ApplicationTitle());
     ASSERT_NE(box, nullptr);
-    std::this_thread::sleep_for(500ms);
+    // The box's loop takes a message, and then another: a quit it took in
+    // between would have closed it.
+    DWORD_PTR ignored = 0;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_NE(::SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &ignored), 0);
+    }
     EXPECT_TRUE(::IsWindow(box) && ::IsWindowVisible(box)) << "the box must wait for the player";
     wchar_t text[64] = {};
     ::GetWindowTextW(::GetDlgItem(box, 0xFFFF), text, 64);

@@ -4,6 +4,7 @@
 // whole line, and nothing of the launcher's may stay behind.
 
 #include "CaseName.h"
+#include "FileHandle.h"
 #include "GameChecks.h"
 #include "LauncherProcess.h"
 
@@ -39,7 +40,7 @@ std::string LineFor(const std::string& nick) {
 // launcher is done with it; false when it is not within the time (an error
 // report stands open, say).
 bool LaunchWithNick(const TLauncher& launcher, const std::string& nick,
-                    std::chrono::milliseconds timeout = 5s) {
+                    std::chrono::milliseconds timeout = kPatience) {
     const std::wstring text = Widen(nick);
     DWORD_PTR ignored = 0;
     return ::SendMessageTimeoutW(launcher.Control(L"LabeledEdit1"), WM_SETTEXT, 0,
@@ -126,9 +127,11 @@ TEST(SaveSafetyTest, LauncherKilledWhileSavingLeavesOneWholeLineUnderTheName) {
     EXPECT_EQ(folder.Listing(), "Launcher.exe launcher.cfg " + living + " ");
 }
 
-// Opens every new or changed file in the folder for a while, one at a time,
-// as virus scanners, indexers and backup tools do; counts the moments
-// launcher.cfg was missing meanwhile.
+// Opens every new or changed file in the folder, one at a time, as virus
+// scanners, indexers and backup tools do, and counts the moments
+// launcher.cfg was missing meanwhile. Other files it holds for a moment;
+// launcher.cfg it holds until the launcher has met the hold: until Wine has
+// warned of one more of its opens refused.
 class TScanner {
     // A file's last write time and size, as a search finds them.
     using TFileState = std::tuple<DWORD, DWORD, DWORD>;
@@ -143,15 +146,17 @@ class TScanner {
                       ++missing_;
                   }
                   for (const auto& file : Changed(folder, seen)) {
-                      const HANDLE handle =
+                      const launch::win32::TUniqueFile handle(
                           ::CreateFileW(file.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-                      if (handle != INVALID_HANDLE_VALUE) {
-                          ++scans_;
-                          holdingConfig_ = file.filename() == "launcher.cfg";
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+                      if (!handle) {
+                          continue;
+                      }
+                      ++scans_;
+                      if (file.filename() == "launcher.cfg") {
+                          HoldUntilRefused(stop);
+                      } else {
                           std::this_thread::sleep_for(150ms);
-                          holdingConfig_ = false;
-                          ::CloseHandle(handle);
                       }
                   }
                   std::this_thread::sleep_for(2ms);
@@ -159,9 +164,27 @@ class TScanner {
           }) {}
     [[nodiscard]] int Scans() const { return scans_; }
     [[nodiscard]] int Missing() const { return missing_; }
-    [[nodiscard]] bool HoldsConfig() const { return holdingConfig_; }
+    // How many holds of launcher.cfg the launcher met, and how many it did
+    // not meet before the scanner's patience ran out.
+    [[nodiscard]] int HoldsMet() const { return met_; }
+    [[nodiscard]] int HoldsUnmet() const { return unmet_; }
+    // Waits until the scanner holds launcher.cfg.
+    [[nodiscard]] bool WaitUntilHolding() const {
+        return WaitUntil([&] { return holding_.load(); });
+    }
 
   private:
+    void HoldUntilRefused(const std::stop_token& stop) {
+        const int before = CountRefusedOpens("launcher.cfg");
+        holding_ = true;
+        const bool met = WaitUntil(
+            [&] { return stop.stop_requested() || CountRefusedOpens("launcher.cfg") > before; });
+        if (!stop.stop_requested()) {
+            ++(met ? met_ : unmet_);
+        }
+        holding_ = false;
+    }
+
     // The files whose last write time or size is new since the last look.
     static std::vector<fs::path> Changed(const fs::path& folder,
                                          std::map<std::wstring, TFileState>& seen) {
@@ -189,7 +212,9 @@ class TScanner {
 
     std::atomic<int> scans_{0};
     std::atomic<int> missing_{0};
-    std::atomic<bool> holdingConfig_{false};
+    std::atomic<int> met_{0};
+    std::atomic<int> unmet_{0};
+    std::atomic<bool> holding_{false};
     std::jthread thread_;
 };
 
@@ -205,29 +230,36 @@ const TScannerCase kScanners[] = {
 
 class SaveWithScannerTest : public testing::TestWithParam<TScannerCase> {};
 
-TEST_P(SaveWithScannerTest, EveryLaunchStoresItsLineAndStartsTheGame) {
+TEST_P(SaveWithScannerTest, EveryLaunchWaitsOutTheHoldStoresItsLineAndStartsTheGame) {
     constexpr int kLaunches = 12;
-    TStartedLauncher started(LineFor("start"));
-    ASSERT_NE(started.Form, nullptr);
-    InstallGame(started.Folder.Path());
-    const TScanner scanner(started.Folder.Path(), GetParam().Share);
-    for (int i = 0; i < kLaunches; ++i) {
-        // Each launch meets the scanner looking at launcher.cfg, which the
-        // last launch replaced.
-        ASSERT_TRUE(WaitUntil([&] { return scanner.HoldsConfig(); }, 3s)) << "launch " << i;
-        const std::string nick = "scan" + std::to_string(i);
-        ASSERT_TRUE(LaunchWithNick(started.Launcher, nick))
-            << "launch " << i << " did not end: "
-            << Narrow(MessageBoxText(started.Launcher.WaitForMessageBox(kErrorCaption, 1s)));
-        EXPECT_EQ(started.Folder.Read("launcher.cfg"), LineFor(nick)) << "launch " << i;
-        EXPECT_TRUE(WaitUntil([&] { return GameStarts(started.Folder.Path()).size() == i + 1U; }))
-            << "launch " << i;
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", LineFor("start"));
+    InstallGame(folder.Path());
+    fs::copy_file(WinePathOf(LAUNCHER_EXE), folder.Path() / "Launcher.exe");
+    TLauncher launcher(folder.Path(), folder.Path() / "Launcher.exe", SW_SHOWDEFAULT, true);
+    ASSERT_NE(launcher.WaitForForm(), nullptr);
+    {
+        const TScanner scanner(folder.Path(), GetParam().Share);
+        for (int i = 0; i < kLaunches; ++i) {
+            // Each launch meets the scanner holding launcher.cfg, which the
+            // last launch replaced, and the scanner lets go only once the
+            // launcher has been refused: every launch takes the retry.
+            ASSERT_TRUE(scanner.WaitUntilHolding()) << "launch " << i;
+            const std::string nick = "scan" + std::to_string(i);
+            ASSERT_TRUE(LaunchWithNick(launcher, nick))
+                << "launch " << i << " did not end: "
+                << Narrow(MessageBoxText(launcher.WaitForMessageBox(kErrorCaption, 0ms)));
+            EXPECT_FALSE(launcher.ShowsMessageBox(kErrorCaption)) << "launch " << i;
+            EXPECT_EQ(folder.Read("launcher.cfg"), LineFor(nick)) << "launch " << i;
+            EXPECT_TRUE(WaitUntil([&] { return GameStarts(folder.Path()).size() == i + 1U; }))
+                << "launch " << i;
+        }
+        EXPECT_EQ(scanner.HoldsMet(), kLaunches);
+        EXPECT_EQ(scanner.HoldsUnmet(), 0);
+        EXPECT_GE(scanner.Scans(), kLaunches);
+        EXPECT_EQ(scanner.Missing(), 0);
     }
-    EXPECT_EQ(started.Launcher.WaitForMessageBox(kErrorCaption, 0ms), nullptr);
-    EXPECT_GE(scanner.Scans(), kLaunches);
-    EXPECT_EQ(started.Folder.Listing(),
-              "Launcher.exe WORMS 4 MAYHEM.exe game-starts.log launcher.cfg ");
-    EXPECT_EQ(scanner.Missing(), 0);
+    EXPECT_EQ(folder.Listing(), "Launcher.exe WORMS 4 MAYHEM.exe game-starts.log launcher.cfg ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveWithScannerTest, testing::ValuesIn(kScanners), TCaseName());
