@@ -78,8 +78,7 @@ TEST(LauncherActionsTest, ChangedChoicesAreStored) {
     ASSERT_TRUE(WaitUntil([&] { return Checked(started.Launcher, L"CheckBox2"); }));
     ClickCentre(started.Launcher.Control(L"Button1"));
     const std::string changed = "/W1024 /H768 /REFRESH:60 //nomovies //nosound\r\n";
-    EXPECT_EQ(ReadOnceSized(started.Folder.Path() / "launcher.cfg", changed.size()),
-              changed);
+    EXPECT_EQ(ReadOnceSized(started.Folder.Path() / "launcher.cfg", changed.size()), changed);
 }
 
 struct TFailureCase {
@@ -142,23 +141,30 @@ TEST(LauncherActionsTest, ErrorReportIsCaptionedWithTheExecutablesName) {
     PressOk(box);
 }
 
-TEST(LauncherActionsTest, ShowRequestsAreHonoured) {
+struct TShowCase {
+    const char* Name;
+    WORD ShowCommand;
+    BOOL (*Shows)(HWND);
+};
+
+const TShowCase kShowCases[] = {
+    {"maximised", SW_SHOWMAXIMIZED, ::IsZoomed},
+    {"minimised without activation", SW_SHOWMINNOACTIVE, ::IsIconic},
+};
+
+class LauncherShowTest : public testing::TestWithParam<TShowCase> {};
+
+TEST_P(LauncherShowTest, ShowRequestIsHonoured) {
     const TGameFolder folder;
     folder.Write("launcher.cfg", "/W800 /H600 /REFRESH:60\r\n");
     fs::copy_file(WinePathOf(LAUNCHER_EXE), folder.Path() / "Launcher.exe");
-    {
-        TLauncher launcher(folder.Path(), folder.Path() / "Launcher.exe", SW_SHOWMAXIMIZED);
-        HWND form = launcher.WaitForForm();
-        ASSERT_NE(form, nullptr);
-        EXPECT_TRUE(::IsZoomed(form));
-    }
-    {
-        TLauncher launcher(folder.Path(), folder.Path() / "Launcher.exe", SW_SHOWMINNOACTIVE);
-        HWND form = launcher.WaitForForm();
-        ASSERT_NE(form, nullptr);
-        EXPECT_TRUE(::IsIconic(form));
-    }
+    TLauncher launcher(folder.Path(), folder.Path() / "Launcher.exe", GetParam().ShowCommand);
+    HWND form = launcher.WaitForForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(GetParam().Shows(form));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LauncherShowTest, testing::ValuesIn(kShowCases), TCaseName());
 
 TEST(LauncherActionsTest, MissingGameStillStoresTheChoicesAndReportsNothing) {
     TStartedLauncher started("/W800 /H600 /REFRESH:60 /STALE\r\n");
@@ -166,24 +172,49 @@ TEST(LauncherActionsTest, MissingGameStillStoresTheChoicesAndReportsNothing) {
     ClickCentre(started.Launcher.Control(L"Button1"));
     const std::string stored = "/W800 /H600 /REFRESH:60\r\n";
     EXPECT_EQ(ReadOnceSized(started.Folder.Path() / "launcher.cfg", stored.size()), stored);
-    EXPECT_EQ(started.Launcher.WaitForMessageBox(kErrorCaption, 1500ms), nullptr);
+    EXPECT_FALSE(started.Launcher.ShowsMessageBox(kErrorCaption));
 }
 
-TEST(LauncherActionsTest, GameStartsInALongCyrillicFolder) {
+struct TLongFolderCase {
+    const char* Name;
+    // The game folder to make under a fresh parent.
+    fs::path (*Under)(const fs::path& parent);
+};
+
+const TLongFolderCase kLongFolders[] = {
+    {"Cyrillic, longer than 79 characters",
+     [](const fs::path& parent) {
+         return parent / L"Игры" / L"Worms 4 Mayhem — мод с очень длинным названием папки";
+     }},
+    {"exactly 200 characters",
+     [](const fs::path& parent) {
+         fs::path deep = parent;
+         while (deep.wstring().size() < 180) {
+             deep /= L"папка игры";
+         }
+         return deep / std::wstring(200 - deep.wstring().size() - 1, L'я');
+     }},
+};
+
+class LauncherLongFolderTest : public testing::TestWithParam<TLongFolderCase> {};
+
+TEST_P(LauncherLongFolderTest, GameStartsInIt) {
     const TGameFolder parent;
-    const fs::path deep =
-        parent.Path() / L"Игры" / L"Worms 4 Mayhem — мод с очень длинным названием папки";
-    fs::create_directories(deep);
+    const fs::path deep = GetParam().Under(parent.Path());
     ASSERT_GT(deep.wstring().size(), 79U);
-    const TGameFolder folder(deep);
-    folder.Write("launcher.cfg", "/W800 /H600 /REFRESH:60\r\n");
-    InstallGame(folder.Path());
-    TLauncher launcher(folder);
+    fs::create_directories(deep);
+    std::ofstream(deep / "launcher.cfg", std::ios::binary) << "/W800 /H600 /REFRESH:60\r\n";
+    InstallGame(deep);
+    fs::copy_file(WinePathOf(LAUNCHER_EXE), deep / "Launcher.exe");
+    TLauncher launcher(deep, deep / "Launcher.exe");
     ASSERT_NE(launcher.WaitForForm(), nullptr);
     ClickCentre(launcher.Control(L"Button1"));
-    ASSERT_TRUE(WaitUntil([&] { return GameStarts(folder.Path()).size() == 1; }));
-    EXPECT_EQ(GameStarts(folder.Path()).front().Folder, Narrow(folder.Path().wstring()));
+    ASSERT_TRUE(WaitUntil([&] { return GameStarts(deep).size() == 1; }));
+    EXPECT_EQ(GameStarts(deep).front().Folder, Narrow(deep.wstring()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LauncherLongFolderTest, testing::ValuesIn(kLongFolders),
+                         TCaseName());
 
 TEST(LauncherActionsTest, SiteButtonOpensTheModPageInTheBrowser) {
     const char* logPath = std::getenv("LAUNCHER_BROWSER_LOG");

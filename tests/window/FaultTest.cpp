@@ -71,7 +71,7 @@ TEST(LauncherFaultTest, FolderThatAllowsNoNewFilesStillGetsTheChoices) {
     ClickCentre(launcher.Control(L"Button1"));
     const std::string launched = "/W800 /H600 /REFRESH:60\r\n";
     EXPECT_EQ(ReadOnceSized(folder / "launcher.cfg", launched.size()), launched);
-    EXPECT_EQ(launcher.WaitForMessageBox(kErrorCaption, 500ms), nullptr);
+    EXPECT_FALSE(launcher.ShowsMessageBox(kErrorCaption));
     EXPECT_EQ(Listing(folder), "launcher.cfg ");
 }
 
@@ -124,29 +124,10 @@ TEST_P(LauncherOddFileTest, OpensAndLaunchesWithoutLosingTheChoices) {
     ASSERT_GE(written.size(), 2U) << written;
     EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
     EXPECT_EQ(written.rfind(GetParam().Written, 0), 0U) << written;
-    EXPECT_EQ(started.Launcher.WaitForMessageBox(kErrorCaption, 300ms), nullptr);
+    EXPECT_FALSE(started.Launcher.ShowsMessageBox(kErrorCaption));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LauncherOddFileTest, testing::ValuesIn(kOddFiles), TCaseName());
-
-TEST(LauncherFaultTest, GameStartsFromAFolderPathOf200Characters) {
-    const TGameFolder parent;
-    fs::path deep = parent.Path();
-    while (deep.wstring().size() < 180) {
-        deep /= L"папка игры";
-    }
-    deep /= std::wstring(200 - deep.wstring().size() - 1, L'я');
-    ASSERT_EQ(deep.wstring().size(), 200U);
-    fs::create_directories(deep);
-    std::ofstream(deep / "launcher.cfg", std::ios::binary) << kStored;
-    InstallGame(deep);
-    fs::copy_file(WinePathOf(LAUNCHER_EXE), deep / "Launcher.exe");
-    TLauncher launcher(deep, deep / "Launcher.exe");
-    ASSERT_NE(launcher.WaitForForm(), nullptr);
-    ClickCentre(launcher.Control(L"Button1"));
-    ASSERT_TRUE(WaitUntil([&] { return GameStarts(deep).size() == 1; }));
-    EXPECT_EQ(GameStarts(deep).front().Folder, Narrow(deep.wstring()));
-}
 
 // While it lives, the stand-in browser fails as if there were none, and
 // notes in its file what it was asked to open.
@@ -181,7 +162,7 @@ TEST(LauncherFaultTest, NoBrowserIsNoConcernOfTheLauncher) {
     ClickCentre(started.Launcher.Control(L"Button2"));
     EXPECT_TRUE(WaitUntil([&] { return noBrowser.Asked() == LAUNCHER_MOD_URL; }))
         << "the browser was asked for: " << noBrowser.Asked();
-    EXPECT_EQ(started.Launcher.WaitForMessageBox(kErrorCaption, 1000ms), nullptr);
+    EXPECT_FALSE(started.Launcher.ShowsMessageBox(kErrorCaption));
     EXPECT_TRUE(::IsWindowVisible(started.Form));
 }
 
