@@ -145,13 +145,16 @@ class TScanner {
                       INVALID_FILE_ATTRIBUTES) {
                       ++missing_;
                   }
-                  for (const auto& file : Changed(folder, seen)) {
+                  for (const auto& [name, state] : Changed(folder, seen)) {
+                      const fs::path file = folder / name;
                       const launch::win32::TUniqueFile handle(
                           ::CreateFileW(file.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+                      // A file its writer still holds is looked at again later.
                       if (!handle) {
                           continue;
                       }
+                      seen[name] = state;
                       ++scans_;
                       if (file.filename() == "launcher.cfg") {
                           HoldUntilRefused(stop);
@@ -185,10 +188,11 @@ class TScanner {
         holding_ = false;
     }
 
-    // The files whose last write time or size is new since the last look.
-    static std::vector<fs::path> Changed(const fs::path& folder,
-                                         std::map<std::wstring, TFileState>& seen) {
-        std::vector<fs::path> changed;
+    // The files whose last write time or size is new since they were last
+    // looked at, with their new state.
+    static std::map<std::wstring, TFileState>
+    Changed(const fs::path& folder, const std::map<std::wstring, TFileState>& seen) {
+        std::map<std::wstring, TFileState> changed;
         WIN32_FIND_DATAW found{};
         const HANDLE search = ::FindFirstFileW((folder / "*").c_str(), &found);
         if (search == INVALID_HANDLE_VALUE) {
@@ -200,10 +204,9 @@ class TScanner {
             }
             const TFileState state{found.ftLastWriteTime.dwHighDateTime,
                                    found.ftLastWriteTime.dwLowDateTime, found.nFileSizeLow};
-            auto& last = seen[found.cFileName];
-            if (last != state) {
-                last = state;
-                changed.push_back(folder / found.cFileName);
+            const auto last = seen.find(found.cFileName);
+            if (last == seen.end() || last->second != state) {
+                changed[found.cFileName] = state;
             }
         } while (::FindNextFileW(search, &found));
         ::FindClose(search);
