@@ -232,7 +232,7 @@ TEST(LauncherFaultTest, TwoHundredLaunchesInARowLeakNothing) {
     }
     const TCounts after = CountsOf(started.Launcher);
     EXPECT_LE(after.Handles, before.Handles);
-    EXPECT_LE(after.WorkingSet, before.WorkingSet + 1024 * 1024);
+    EXPECT_LE(after.WorkingSet, before.WorkingSet + (SIZE_T{1} << 20U));
     EXPECT_EQ(started.Folder.Read("launcher.cfg"), kStored);
     if (before.GdiObjects == 0 || before.UserObjects == 0) {
         GTEST_SKIP() << "the system keeps no count of GDI or window objects (Wine answers 0); "

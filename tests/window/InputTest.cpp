@@ -181,8 +181,8 @@ TEST_F(LauncherInputTest, LongNickSwitchEnablesTheNameFieldAndClearsItWhenOff) {
 
     PressKey(VK_TAB);
     ASSERT_TRUE(WaitForFocus(L"LabeledEdit1"));
-    for (const WORD key : {'G', 'I', 'Z', 'M', 'O'}) {
-        PressKey(key);
+    for (const wchar_t key : std::wstring_view(L"GIZMO")) {
+        PressKey(static_cast<WORD>(key));
     }
     EXPECT_TRUE(WaitForText(edit, L"gizmo")) << testing_support::Narrow(TextOf(edit));
 

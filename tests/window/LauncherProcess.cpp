@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path CopyInto(const TGameFolder& folder, const std::string& build) {
-    const fs::path copy = folder.Path() / "Launcher.exe";
+    fs::path copy = folder.Path() / "Launcher.exe";
     fs::copy_file(WinePathOf(build), copy, fs::copy_options::overwrite_existing);
     return copy;
 }
