@@ -1,7 +1,7 @@
 # Shared by the scripts in tools/: package installation and a private display.
 
 packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
+    cmake ninja-build g++ clang clang-tidy libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
     g++-mingw-w64-x86-64 wine wine64 xvfb xauth x11-utils xdotool imagemagick fonts-wine
     locales util-linux zip unzip python3 libstb-dev
 )
