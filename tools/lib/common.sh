@@ -1,7 +1,7 @@
 # Shared by the scripts in tools/: package installation and a private display.
 
 packages=(
-    cmake ninja-build g++ clang clang-tidy libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
+    cmake ninja-build g++ clang lld llvm clang-tidy libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
     g++-mingw-w64-x86-64 wine wine64 xvfb xauth x11-utils xdotool imagemagick fonts-wine
     locales util-linux zip unzip python3 libstb-dev
 )
@@ -58,7 +58,7 @@ start_xvfb() {
 # typical launcher.cfg.
 lay_out_game_folder() {
     mkdir -p "$1"
-    cp build/mingw/window/Launcher.exe "$1/"
+    cp build/clang/window/Launcher.exe "$1/"
     printf '/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo\r\n' >"$1/launcher.cfg"
 }
 
