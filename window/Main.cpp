@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "CommonControls.h"
+#include "Density.h"
 #include "StartupTrace.h"
 #include "Unit1.h"
 
@@ -17,6 +18,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
                 ::GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")))) {
         setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     }
+    window::AskForPerMonitorDensity();
     std::optional<window::TForm1> form;
     // A launcher that could not start has said why; it ends with a failure.
     int exitCode = 1;

@@ -56,13 +56,16 @@ TEST_F(LauncherResourcesTest, MainIconIsOne50x50ImageOf32Bits) {
     EXPECT_EQ(entry->BitCount, 32);
 }
 
-TEST_F(LauncherResourcesTest, ManifestAsksForCommonControls6AsInvokerAndSystemDpiAwareness) {
+// The launcher asks for per-monitor density itself at start; Windows
+// refuses that request to a program whose manifest names any awareness.
+TEST_F(LauncherResourcesTest, ManifestAsksForCommonControls6AsInvokerAndNoDensityAwareness) {
     const std::string manifest = Resource(MAKEINTRESOURCEW(1), RT_MANIFEST);
-    for (
-        const char* wanted :
-        {R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")", R"(level="asInvoker")",
-         R"(<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>)"}) {
+    for (const char* wanted :
+         {R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")", R"(level="asInvoker")"}) {
         EXPECT_NE(manifest.find(wanted), std::string::npos) << wanted;
+    }
+    for (const char* unwanted : {"dpiAware", "dpiAwareness"}) {
+        EXPECT_EQ(manifest.find(unwanted), std::string::npos) << unwanted;
     }
 }
 
