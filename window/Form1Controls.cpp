@@ -100,15 +100,19 @@ void TForm1::CreateControls() {
     TraceStartup(L"pages");
 }
 
-HWND TForm1::CreateControl(size_t rowIndex, HWND parent) {
-    const form1::TControlRow& row = form1::kControls[rowIndex];
-    const TWindowKind kind = WindowKindOf(row.Kind);
+RECT TForm1::PlaceOf(const form1::TControlRow& row) const {
     const form1::TBounds bounds = row.Bounds.value_or(form1::TBounds{0, 0, 0, 0});
     int height = Scale(bounds.Height);
     if (row.Kind == TKind::ComboBox) {
         // A drop-down box's height includes its list.
-        height += kDropDownCount * lineHeight_ + 2;
+        height += kDropDownCount * fonts_.LineHeight + 2;
     }
+    return {Scale(bounds.Left), Scale(bounds.Top), Scale(bounds.Width), height};
+}
+
+HWND TForm1::CreateControl(size_t rowIndex, HWND parent) {
+    const form1::TControlRow& row = form1::kControls[rowIndex];
+    const TWindowKind kind = WindowKindOf(row.Kind);
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | kind.Style;
     if (row.Kind != TKind::TabSheet) {
         style |= WS_VISIBLE;
@@ -118,17 +122,49 @@ HWND TForm1::CreateControl(size_t rowIndex, HWND parent) {
     }
     const std::wstring text(row.Text);
     const auto id = static_cast<INT_PTR>(form1::ControlIdAt(rowIndex));
-    HWND control = ::CreateWindowExW(
-        kind.ExStyle, kind.ClassName, text.c_str(), style, Scale(bounds.Left), Scale(bounds.Top),
-        Scale(bounds.Width), height, parent, reinterpret_cast<HMENU>(id), instance_, nullptr);
+    const RECT place = PlaceOf(row); // left, top, width, height
+    HWND control = ::CreateWindowExW(kind.ExStyle, kind.ClassName, text.c_str(), style, place.left,
+                                     place.top, place.right, place.bottom, parent,
+                                     reinterpret_cast<HMENU>(id), instance_, nullptr);
     if (control == nullptr) {
         throw std::runtime_error("Cannot create the launcher window's controls");
     }
     TraceStartup(L"created", row.Name);
     ::SendMessageW(control, WM_SETFONT,
-                   reinterpret_cast<WPARAM>(row.Bold ? boldFont_.get() : font_.get()), FALSE);
+                   reinterpret_cast<WPARAM>(row.Bold ? fonts_.Bold.get() : fonts_.Normal.get()),
+                   FALSE);
     TraceStartup(L"font", row.Name);
     return control;
+}
+
+void TForm1::PlaceControls() {
+    for (size_t i = 0; i < form1::kControls.size(); ++i) {
+        const auto& row = form1::kControls[i];
+        if (row.Kind == TKind::TabSheet) {
+            continue; // laid out with the tab control's pages below
+        }
+        const RECT place = PlaceOf(row);
+        // The picture keeps its image's size.
+        const UINT keepSize = row.Kind == TKind::Picture ? SWP_NOSIZE : 0;
+        ::SetWindowPos(controls_[i], nullptr, place.left, place.top, place.right, place.bottom,
+                       keepSize | SWP_NOZORDER | SWP_NOACTIVATE);
+        switch (row.Kind) {
+        case TKind::Label:
+        case TKind::EditLabel:
+            FitLabel(controls_[i]);
+            break;
+        case TKind::ComboBox:
+            FitComboBox(controls_[i], row);
+            break;
+        case TKind::Edit:
+            // An edit field takes the new font's margins only when asked.
+            ::SendMessageW(controls_[i], EM_SETMARGINS, EC_USEFONTINFO, 0);
+            break;
+        default:
+            break;
+        }
+    }
+    LayOutPages();
 }
 
 void TForm1::FitLabel(HWND label) {
@@ -143,6 +179,13 @@ void TForm1::FinishComboBox(HWND comboBox, const form1::TControlRow& row) {
                        reinterpret_cast<LPARAM>(std::wstring(item).c_str()));
     }
     TraceStartup(L"items", row.Name);
+    FitComboBox(comboBox, row);
+    TraceStartup(L"height", row.Name);
+    ::SetWindowTextW(comboBox, std::wstring(row.Text).c_str());
+    SubclassComboEdit(comboBox);
+}
+
+void TForm1::FitComboBox(HWND comboBox, const form1::TControlRow& row) const {
     // Make the closed box exactly as tall as the layout says. The height set
     // for the field does not map one to one onto the box's everywhere (Wine
     // adds two pixels), so the box is measured after each try.
@@ -158,9 +201,6 @@ void TForm1::FinishComboBox(HWND comboBox, const form1::TControlRow& row) {
         field += missing;
         ::SendMessageW(comboBox, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
     }
-    TraceStartup(L"height", row.Name);
-    ::SetWindowTextW(comboBox, std::wstring(row.Text).c_str());
-    SubclassComboEdit(comboBox);
 }
 
 void TForm1::ShowBanner(HWND picture) {

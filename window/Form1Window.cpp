@@ -5,6 +5,7 @@
 #include "Banner.h"
 #include "CommonControls.h"
 #include "Containers.h"
+#include "Density.h"
 #include "Labels.h"
 #include "StartupTrace.h"
 #include "Unit1.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace window {
 
@@ -23,6 +25,9 @@ namespace {
 using form1::TKind;
 
 constexpr wchar_t kFormClass[] = L"TForm1";
+constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// WM_GETDPISCALEDSIZE, which MinGW-w64 declares only for Windows 10.
+constexpr UINT kGetDpiScaledSize = 0x02E4;
 
 HICON LoadMainIcon(HINSTANCE instance, int size) {
     return static_cast<HICON>(
@@ -54,26 +59,28 @@ LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 } // namespace
 
-TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
-    const TWindowDC screen(nullptr);
-    const int dpi = ::GetDeviceCaps(screen.get(), LOGPIXELSY);
+TFormFonts TFormFonts::At(int dpi) {
     LOGFONTW font{};
     font.lfHeight = -::MulDiv(form1::kFontHeight, dpi, form1::kDesignDpi);
     font.lfCharSet = DEFAULT_CHARSET;
     form1::kFontName.copy(font.lfFaceName, LF_FACESIZE - 1);
-    font_.reset(::CreateFontIndirectW(&font));
+    TFormFonts fonts;
+    fonts.Normal.reset(::CreateFontIndirectW(&font));
     font.lfWeight = FW_BOLD;
-    boldFont_.reset(::CreateFontIndirectW(&font));
-    if (!font_ || !boldFont_) {
+    fonts.Bold.reset(::CreateFontIndirectW(&font));
+    if (!fonts.Normal || !fonts.Bold) {
         throw std::runtime_error("Cannot create the launcher window's font");
     }
-    const HGDIOBJ previous = ::SelectObject(screen.get(), font_.get());
+    const TWindowDC screen(nullptr);
+    const HGDIOBJ previous = ::SelectObject(screen.get(), fonts.Normal.get());
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(screen.get(), &metrics);
-    lineHeight_ = metrics.tmHeight;
+    fonts.LineHeight = metrics.tmHeight;
     ::SelectObject(screen.get(), previous);
-    TraceStartup(L"fonts");
+    return fonts;
+}
 
+TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
     bigIcon_.reset(LoadMainIcon(instance, ::GetSystemMetrics(SM_CXICON)));
     smallIcon_.reset(LoadMainIcon(instance, ::GetSystemMetrics(SM_CXSMICON)));
     TraceStartup(L"icons");
@@ -83,17 +90,19 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
     banner_ = LoadBanner(instance);
     TraceStartup(L"banner");
 
-    RECT outer{0, 0, Scale(form1::kClientWidth), Scale(form1::kClientHeight)};
-    ::AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
-    ::CreateWindowExW(0, kFormClass, std::wstring(form1::kFormCaption).c_str(),
-                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
-                      outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                      instance, this);
+    // Made before its fonts and its size, which come from the density of the
+    // screen it is on.
+    ::CreateWindowExW(0, kFormClass, std::wstring(form1::kFormCaption).c_str(), kFormStyle,
+                      CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
     if (handle_ == nullptr) {
         throw std::runtime_error("Cannot create the launcher window");
     }
     TraceStartup(L"Form1 created");
     try {
+        const int dpi = DensityOf(handle_);
+        fonts_ = TFormFonts::At(dpi);
+        TraceStartup(L"fonts");
+        FitWindow(dpi, nullptr);
         CreateControls();
     } catch (...) {
         ::DestroyWindow(handle_);
@@ -108,7 +117,48 @@ TForm1::~TForm1() {
 }
 
 int TForm1::Scale(int value) const {
-    return ::MulDiv(value, lineHeight_, form1::kDesignLineHeight);
+    return ::MulDiv(value, fonts_.LineHeight, form1::kDesignLineHeight);
+}
+
+SIZE TForm1::ClientSizeFor(int lineHeight) {
+    return {::MulDiv(form1::kClientWidth, lineHeight, form1::kDesignLineHeight),
+            ::MulDiv(form1::kClientHeight, lineHeight, form1::kDesignLineHeight)};
+}
+
+void TForm1::FitWindow(int dpi, const RECT* suggested) {
+    const SIZE client = ClientSizeFor(fonts_.LineHeight);
+    SIZE outer = OuterSizeFor(client, kFormStyle, 0, dpi);
+    ::SetWindowPos(handle_, nullptr, suggested != nullptr ? suggested->left : 0,
+                   suggested != nullptr ? suggested->top : 0, outer.cx, outer.cy,
+                   (suggested != nullptr ? 0 : SWP_NOMOVE) | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Wine draws the frame for the system's density whatever the window's,
+    // so the client area is measured and the frame's difference made good.
+    RECT actual{};
+    ::GetClientRect(handle_, &actual);
+    const bool normal = ::IsIconic(handle_) == FALSE && ::IsZoomed(handle_) == FALSE;
+    if (normal && (actual.right != client.cx || actual.bottom != client.cy)) {
+        outer.cx += client.cx - actual.right;
+        outer.cy += client.cy - actual.bottom;
+        ::SetWindowPos(handle_, nullptr, 0, 0, outer.cx, outer.cy,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void TForm1::OnDensityChanged(int dpi, const RECT& suggested) {
+    TFormFonts fonts = TFormFonts::At(dpi);
+    // Drawn once, when everything stands in its new place.
+    ::SendMessageW(handle_, WM_SETREDRAW, FALSE, 0);
+    for (size_t i = 0; i < form1::kControls.size(); ++i) {
+        const HFONT font = form1::kControls[i].Bold ? fonts.Bold.get() : fonts.Normal.get();
+        ::SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    // The old fonts go once no control uses them.
+    fonts_ = std::move(fonts);
+    FitWindow(dpi, &suggested);
+    PlaceControls();
+    ::SendMessageW(handle_, WM_SETREDRAW, TRUE, 0);
+    ::RedrawWindow(handle_, nullptr, nullptr,
+                   RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 HWND TForm1::Find(form1::TControlName name) const {
@@ -257,6 +307,17 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
         OnActivate(LOWORD(wParam) != WA_INACTIVE);
         return 0;
+    // The new density comes from the message: Wine's GetDpiForWindow still
+    // answers the old one while it is handled.
+    case WM_DPICHANGED:
+        OnDensityChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case kGetDpiScaledSize: {
+        const int dpi = static_cast<int>(wParam);
+        *reinterpret_cast<SIZE*>(lParam) =
+            OuterSizeFor(ClientSizeFor(TFormFonts::At(dpi).LineHeight), kFormStyle, 0, dpi);
+        return TRUE;
+    }
     case WM_CLOSE:
         Close();
         return 0;

@@ -12,6 +12,16 @@
 
 namespace window {
 
+// The window's font at one density, in its two weights, and the height of
+// its line, by which every position and size scales.
+struct TFormFonts {
+    static TFormFonts At(int dpi);
+
+    TUniqueFont Normal;
+    TUniqueFont Bold;
+    int LineHeight = form1::kDesignLineHeight;
+};
+
 // The launcher window. Its controls bear the names of the layout table; the
 // handlers below are the window's whole behaviour.
 class TForm1 {
@@ -41,9 +51,18 @@ class TForm1 {
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     HWND CreateControl(size_t row, HWND parent);
+    // A control's place and size in its parent at the window's density.
+    [[nodiscard]] RECT PlaceOf(const form1::TControlRow& row) const;
     // What a control of each kind needs once it is made.
     static void FitLabel(HWND label);
     void FinishComboBox(HWND comboBox, const form1::TControlRow& row);
+    void FitComboBox(HWND comboBox, const form1::TControlRow& row) const;
+    // The window laid out again for another density, every choice kept.
+    void OnDensityChanged(int dpi, const RECT& suggested);
+    // Sizes the window for its client area at this density, and moves it to
+    // the suggested place if there is one.
+    void FitWindow(int dpi, const RECT* suggested);
+    void PlaceControls();
     void ShowBanner(HWND picture);
     static void AddTab(HWND pageControl, std::wstring_view caption);
     void OnCommand(int id, int code);
@@ -57,18 +76,18 @@ class TForm1 {
     void SetChecked(HWND checkBox, bool checked);
 
     [[nodiscard]] int Scale(int value) const;
+    // The client area's size for a line of this height.
+    [[nodiscard]] static SIZE ClientSizeFor(int lineHeight);
     [[nodiscard]] HWND Find(form1::TControlName name) const;
     [[nodiscard]] launch::TLaunchSettings Gather() const;
     void Scatter(const launch::TLaunchSettings& settings);
 
     HINSTANCE instance_;
     HWND handle_ = nullptr;
-    TUniqueFont font_;
-    TUniqueFont boldFont_;
+    TFormFonts fonts_;
     TUniqueBitmap banner_;
     TUniqueIcon bigIcon_;
     TUniqueIcon smallIcon_;
-    int lineHeight_ = form1::kDesignLineHeight;
     std::array<HWND, form1::kControls.size()> controls_{};
     HWND lastFocus_ = nullptr;
     bool closed_ = false;

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -157,17 +161,9 @@ const TDescribedControl kDescribed[] = {
 // The etched frame of a panel, outside its client area.
 constexpr int kPanelFrame = 2;
 
-class Form1LayoutTest : public testing::TestWithParam<int> {
-  protected:
-    void TearDown() override { testing_support::SetSystemDpi(96); }
-};
-
-TEST_P(Form1LayoutTest, EveryControlStandsWhereTheDescriptionPutsItScaledByTheRule) {
-    const int dpi = GetParam();
-    testing_support::SetSystemDpi(static_cast<DWORD>(dpi));
-    TStartedLauncher started("");
-    ASSERT_NE(started.Form, nullptr);
-
+// Checks the window's client area and every control's class, parent, place
+// and size against the description, scaled by the rule for this density.
+void ExpectDescribedPlaces(const TLauncher& launcher, HWND form, int dpi) {
     const TFontAt font(dpi, false);
     const TFontAt bold(dpi, true);
     const int line = font.LineHeight();
@@ -176,14 +172,13 @@ TEST_P(Form1LayoutTest, EveryControlStandsWhereTheDescriptionPutsItScaledByTheRu
     const auto scale = [&](LONG value) { return (value * line * 2 + 13) / 26; };
 
     RECT client{};
-    ::GetClientRect(started.Form, &client);
+    ::GetClientRect(form, &client);
     EXPECT_EQ(Describe(client), Describe({0, 0, scale(239), scale(296)}));
-    EXPECT_EQ(testing_support::TextOf(started.Form), L"Form1");
 
     // The edit field inside each drop-down box is the box's own.
     int children = 0;
     ::EnumChildWindows(
-        started.Form,
+        form,
         [](HWND child, LPARAM count) {
             wchar_t parentClass[64] = {};
             ::GetClassNameW(::GetParent(child), parentClass, 64);
@@ -193,11 +188,11 @@ TEST_P(Form1LayoutTest, EveryControlStandsWhereTheDescriptionPutsItScaledByTheRu
         reinterpret_cast<LPARAM>(&children));
     EXPECT_EQ(children, static_cast<int>(std::size(kDescribed))) << "no control more, none less";
 
-    std::map<std::wstring_view, HWND> windows{{L"Form1", started.Form}};
+    std::map<std::wstring_view, HWND> windows{{L"Form1", form}};
     for (const auto& described : kDescribed) {
         const std::wstring_view name = form1::kControls[described.Name.Row].Name;
         SCOPED_TRACE(testing_support::Narrow(name));
-        HWND control = started.Launcher.Control(described.Name);
+        HWND control = launcher.Control(described.Name);
         ASSERT_NE(control, nullptr);
         windows[name] = control;
 
@@ -226,15 +221,34 @@ TEST_P(Form1LayoutTest, EveryControlStandsWhereTheDescriptionPutsItScaledByTheRu
             const LONG top = scale(given.top);
             EXPECT_EQ(Describe(box), Describe({left, top, left + size.cx, top + size.cy}));
         }
-
-        const std::wstring_view kind = described.Class;
-        EXPECT_EQ(testing_support::TextOf(control), described.Text);
-        if (kind == L"TPanel") {
+        if (std::wstring_view(described.Class) == L"TPanel") {
             RECT inner{};
             ::GetClientRect(control, &inner);
             EXPECT_EQ(inner.right, box.right - box.left - 2 * kPanelFrame) << "frame outside";
             EXPECT_EQ(inner.bottom, box.bottom - box.top - 2 * kPanelFrame);
         }
+    }
+}
+
+class Form1LayoutTest : public testing::TestWithParam<int> {
+  protected:
+    void TearDown() override { testing_support::SetSystemDpi(96); }
+};
+
+TEST_P(Form1LayoutTest, EveryControlStandsWhereTheDescriptionPutsItScaledByTheRule) {
+    const int dpi = GetParam();
+    testing_support::SetSystemDpi(static_cast<DWORD>(dpi));
+    TStartedLauncher started("");
+    ASSERT_NE(started.Form, nullptr);
+    EXPECT_EQ(testing_support::TextOf(started.Form), L"Form1");
+    ExpectDescribedPlaces(started.Launcher, started.Form, dpi);
+
+    for (const auto& described : kDescribed) {
+        const std::wstring_view name = form1::kControls[described.Name.Row].Name;
+        SCOPED_TRACE(testing_support::Narrow(name));
+        HWND control = started.Launcher.Control(described.Name);
+        const std::wstring_view kind = described.Class;
+        EXPECT_EQ(testing_support::TextOf(control), described.Text);
         if (kind == L"ComboBox") {
             EXPECT_EQ(ItemsOf(control), described.Items);
         }
@@ -279,6 +293,92 @@ TEST_P(Form1LayoutTest, WindowIsCentredOnTheDesktopAndKeepsItsControlsWhenResize
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, Form1LayoutTest, testing::Values(96, 120, 144, 192));
+
+// Sends the launcher's window what Windows sends when it comes onto a screen
+// of another density: the density in wParam, and in lParam the suggested
+// rectangle, which must lie in the launcher's own memory.
+bool SendDensityChange(const TLauncher& launcher, HWND form, int dpi, const RECT& suggested) {
+    void* remote = ::VirtualAllocEx(launcher.Process(), nullptr, sizeof suggested,
+                                    MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote == nullptr) {
+        return false;
+    }
+    DWORD_PTR ignored = 0;
+    const bool sent =
+        ::WriteProcessMemory(launcher.Process(), remote, &suggested, sizeof suggested, nullptr) !=
+            FALSE &&
+        ::SendMessageTimeoutW(form, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                              reinterpret_cast<LPARAM>(remote), SMTO_NORMAL,
+                              static_cast<UINT>(testing_support::kPatience.count()),
+                              &ignored) != 0;
+    ::VirtualFreeEx(launcher.Process(), remote, 0, MEM_RELEASE);
+    return sent;
+}
+
+// Every control's place in its parent, and the window's client area.
+std::vector<std::string> PlacesOf(const TLauncher& launcher, HWND form) {
+    RECT client{};
+    ::GetClientRect(form, &client);
+    std::vector<std::string> places{Describe(client)};
+    for (size_t i = 0; i < form1::kControls.size(); ++i) {
+        places.push_back(Describe(InParent(launcher.ControlAt(i))));
+    }
+    return places;
+}
+
+// What the window shows of the player's choices, and which page.
+std::vector<std::wstring> ChoicesOf(const TLauncher& launcher) {
+    std::vector<std::wstring> shown;
+    for (const form1::TControlName name : {form1::TControlName(L"ComboBox1"),
+                                           form1::TControlName(L"ComboBox2"),
+                                           form1::TControlName(L"LabeledEdit1")}) {
+        shown.push_back(testing_support::TextOf(launcher.Control(name)));
+    }
+    for (const form1::TControlName name :
+         {form1::TControlName(L"CheckBox1"), form1::TControlName(L"CheckBox2"),
+          form1::TControlName(L"CheckBox3"), form1::TControlName(L"CheckBox4"),
+          form1::TControlName(L"CheckBox5"), form1::TControlName(L"CheckBox6")}) {
+        shown.push_back(std::to_wstring(::SendMessageW(launcher.Control(name), BM_GETCHECK, 0, 0)));
+    }
+    shown.push_back(std::to_wstring(::IsWindowEnabled(launcher.Control(L"LabeledEdit1"))));
+    shown.push_back(std::to_wstring(
+        ::SendMessageW(launcher.Control(L"PageControl1"), TCM_GETCURSEL, 0, 0)));
+    shown.push_back(std::to_wstring(::IsWindowVisible(launcher.Control(L"Дополнительные"))));
+    return shown;
+}
+
+TEST(Form1DensityTest, FollowsTheDensityOfItsScreenAndKeepsEveryChoice) {
+    testing_support::SetSystemDpi(96);
+    TStartedLauncher started("/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo\r\n");
+    ASSERT_NE(started.Form, nullptr);
+    const TLauncher& launcher = started.Launcher;
+    HWND form = started.Form;
+    // The second page, as the player would open it.
+    testing_support::Activate(form);
+    testing_support::PressKey(VK_TAB);
+    testing_support::PressKey(VK_RIGHT);
+    ASSERT_TRUE(testing_support::WaitUntil(
+        [&] { return ::IsWindowVisible(launcher.Control(L"Дополнительные")) != FALSE; }));
+    ASSERT_TRUE(testing_support::RoundTrip(form));
+    const std::vector<std::wstring> choices = ChoicesOf(launcher);
+    ASSERT_EQ(choices[0], L"1024x768");
+    ASSERT_EQ(choices[2], L"Gizmo");
+    const std::vector<std::string> atStart = PlacesOf(launcher, form);
+
+    for (const int dpi : {144, 192, 96}) {
+        SCOPED_TRACE(dpi);
+        RECT outer{};
+        ::GetWindowRect(form, &outer);
+        const RECT suggested{outer.left + 10, outer.top + 20, outer.right + 10, outer.bottom + 20};
+        ASSERT_TRUE(SendDensityChange(launcher, form, dpi, suggested));
+        ::GetWindowRect(form, &outer);
+        EXPECT_EQ(outer.left, suggested.left) << "placed where Windows suggests";
+        EXPECT_EQ(outer.top, suggested.top);
+        ExpectDescribedPlaces(launcher, form, dpi);
+        EXPECT_EQ(ChoicesOf(launcher), choices) << "every choice is still shown";
+    }
+    EXPECT_EQ(PlacesOf(launcher, form), atStart) << "back at 96 DPI as at start";
+}
 
 // How many of a control's pixels on the screen have each system colour.
 std::map<int, int> ColoursOf(HWND control, std::initializer_list<int> colours) {
