@@ -196,9 +196,23 @@ void RemoveName(const std::wstring& target, std::wstring_view fileName) {
     }
 }
 
+// Whether a file was last written at least a minute ago. A launcher in
+// another Wine prefix or on another machine that shares the folder runs
+// unseen by OpenProcess, but writes its temporary file within moments.
+bool WrittenLongAgo(const FILETIME& written) {
+    constexpr ULONGLONG kMinute = 60ULL * 10'000'000ULL; // in 100 ns
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& time) {
+        return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32U) | time.dwLowDateTime;
+    };
+    return ticks(now) >= ticks(written) && ticks(now) - ticks(written) >= kMinute;
+}
+
 // Launchers killed in the middle of a save leave their temporary files
-// behind; these go, and one that cannot go now goes with a later save.
-// Folders and read-only files are passed over: they are no leftovers of ours.
+// behind; these go once their owner has ended and they have lain untouched
+// for a minute, and one that cannot go now goes with a later save. Folders
+// and read-only files are passed over: they are no leftovers of ours.
 void RemoveLeftovers(const std::wstring& target) {
     const std::wstring targetName = FileNameOf(target);
     WIN32_FIND_DATAW found{};
@@ -210,7 +224,7 @@ void RemoveLeftovers(const std::wstring& target) {
         const auto owner = OwnerOfTemporary(found.cFileName, targetName);
         if (owner &&
             (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0 &&
-            !MayBeSaving(*owner)) {
+            WrittenLongAgo(found.ftLastWriteTime) && !MayBeSaving(*owner)) {
             RemoveName(target, found.cFileName);
         }
     } while (::FindNextFileW(search.get(), &found));

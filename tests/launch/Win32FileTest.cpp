@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -179,8 +180,11 @@ TEST(Win32SettingsFileTest, SaveRemovesTheTemporaryFilesOfEndedLaunchersOnly) {
         "launcher.cfg." + dead + ".4294967296123.tmp",
         "launcher.cfg." + std::to_string(::GetCurrentProcessId()) + ".9.tmp",
     };
+    // A launcher in another Wine prefix or on another machine looks ended,
+    // but writes its file within moments: one written just now stays.
+    const std::string justWritten = "launcher.cfg." + dead + ".5.tmp";
     const std::vector<std::string> kept = {
-        "launcher.cfg." + live + ".123.tmp", "launcher.cfg." + dead + ".123.tmp.bak",
+        justWritten, "launcher.cfg." + live + ".123.tmp", "launcher.cfg." + dead + ".123.tmp.bak",
         "launcher.cfg." + dead + ".x.tmp",   "launcher.cfg." + dead + "..tmp",
         "launcher.cfg.." + dead + ".1.tmp",  "other.cfg." + dead + ".123.tmp",
         "launcher.cfg.99999999999.1.tmp",
@@ -190,6 +194,16 @@ TEST(Win32SettingsFileTest, SaveRemovesTheTemporaryFilesOfEndedLaunchersOnly) {
     }
     for (const auto& name : kept) {
         folder.Write(name, "not ours to take");
+    }
+    // Everything but the one just written was last written two minutes ago.
+    for (const auto& names : {removed, kept}) {
+        for (const auto& name : names) {
+            if (name != justWritten) {
+                const auto file = folder.Path() / name;
+                std::filesystem::last_write_time(
+                    file, std::filesystem::last_write_time(file) - std::chrono::minutes(2));
+            }
+        }
     }
     const std::string folderName = "launcher.cfg." + dead + ".7.tmp";
     std::filesystem::create_directory(folder.Path() / folderName);

@@ -119,7 +119,14 @@ TEST(SaveSafetyTest, LauncherKilledWhileSavingLeavesOneWholeLineUnderTheName) {
               << " looks\n";
     EXPECT_EQ(watch.Missing(), 0);
 
-    // The next save takes away what the killed launchers left.
+    // The next save takes away what the killed launchers left, once it has
+    // lain untouched for a minute.
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("launcher.cfg.")) {
+            fs::last_write_time(entry.path(), fs::last_write_time(entry.path()) - 2min);
+        }
+    }
     TLauncher last(folder);
     ASSERT_NE(last.WaitForForm(), nullptr);
     ASSERT_TRUE(LaunchWithNick(last, "last"));
