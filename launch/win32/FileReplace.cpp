@@ -247,11 +247,12 @@ bool WriteAt(HANDLE file, size_t offset, std::string_view bytes) {
 }
 
 // For a folder that allows no new file although the file itself may be
-// written. Whatever the new bytes need beyond the old end is taken first,
-// so that a full disk shows before anything old is overwritten; two zero
-// bytes are left at the old end meanwhile, and a zero ends the text for
-// every reader. A kill can leave the new line's start before the rest of
-// the old one, never an empty or shorter file.
+// written. A zero byte ends the text for every reader, so that wherever a
+// kill comes the file reads as the whole old line or the whole new one: a
+// longer line first takes the room beyond the old end, two zero bytes after
+// the old line meanwhile, so that a full disk shows before anything old is
+// overwritten; then one write puts the new line over the old, with zero
+// bytes over whatever is left of a longer old line; the end is set last.
 void WriteInPlace(HANDLE present, std::string_view bytes) {
     constexpr size_t kGap = 2;
     LARGE_INTEGER size{};
@@ -259,16 +260,17 @@ void WriteInPlace(HANDLE present, std::string_view bytes) {
         throw WriteFailure();
     }
     const auto old = static_cast<size_t>(size.QuadPart);
-    if (bytes.size() > old) {
-        const bool extended =
-            SetEnd(present, bytes.size()) &&
-            (bytes.size() <= old + kGap || WriteAt(present, old + kGap, bytes.substr(old + kGap)));
-        if (!extended) {
-            SetEnd(present, old);
-            throw WriteFailure();
-        }
+    if (bytes.size() > old + kGap &&
+        !(WriteAt(present, old, std::string(kGap, '\0')) &&
+          WriteAt(present, old + kGap, bytes.substr(old + kGap)))) {
+        SetEnd(present, old);
+        throw WriteFailure();
     }
-    if (!WriteAt(present, 0, bytes.substr(0, old + kGap)) || !SetEnd(present, bytes.size()) ||
+    std::string head(bytes.substr(0, old + kGap));
+    if (head.size() < old) {
+        head.resize(old, '\0');
+    }
+    if (!WriteAt(present, 0, head) || !SetEnd(present, bytes.size()) ||
         !::FlushFileBuffers(present)) {
         throw WriteFailure();
     }

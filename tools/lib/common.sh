@@ -3,7 +3,7 @@
 packages=(
     cmake ninja-build g++ clang lld llvm clang-tidy libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
     g++-mingw-w64-x86-64 wine wine64 xvfb xauth x11-utils xdotool imagemagick fonts-wine
-    locales util-linux zip unzip python3 libstb-dev
+    locales util-linux strace zip unzip python3 libstb-dev
 )
 
 install_missing_packages() {
