@@ -276,6 +276,58 @@ void WriteInPlace(HANDLE present, std::string_view bytes) {
     }
 }
 
+// The path Windows resolves an open file or folder to; empty when it cannot
+// tell.
+std::wstring FinalPathOf(HANDLE handle) {
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = ::GetFinalPathNameByHandleW(handle, path.data(),
+                                               static_cast<DWORD>(path.size()), 0);
+    if (length >= path.size()) {
+        path.resize(length);
+        length = ::GetFinalPathNameByHandleW(handle, path.data(),
+                                             static_cast<DWORD>(path.size()), 0);
+    }
+    path.resize(length < path.size() ? length : 0);
+    return path;
+}
+
+// Whether the open file is what its name in its folder holds, and not a
+// file that a link in its place points to. Under Wine a host's symbolic
+// link looks like a plain file, but its final path names the file it
+// points to. A folder that is itself reached through a link is no concern.
+bool IsOwnFile(HANDLE file, const std::wstring& target) {
+    const std::wstring folderName = target.substr(0, target.find_last_of(L'\\') + 1);
+    const TUniqueFile folder(::CreateFileW(folderName.c_str(), FILE_READ_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                           nullptr));
+    if (!folder) {
+        return false;
+    }
+    std::wstring expected = FinalPathOf(folder.get());
+    const std::wstring actual = FinalPathOf(file);
+    if (expected.empty() || actual.empty()) {
+        return false;
+    }
+    if (expected.back() != L'\\') {
+        expected += L'\\';
+    }
+    expected += FileNameOf(target);
+    return ::CompareStringOrdinal(expected.c_str(), static_cast<int>(expected.size()),
+                                  actual.c_str(), static_cast<int>(actual.size()),
+                                  TRUE) == CSTR_EQUAL;
+}
+
+// Writing in place goes through a link to whatever it points to, which may
+// be any file the player can write: a linked launcher.cfg is refused as a
+// file the launcher may not write.
+void WriteInPlaceUnlessLinked(HANDLE present, const std::wstring& target, std::string_view bytes) {
+    if (!IsOwnFile(present, target)) {
+        ThrowCreateFailure(target, ERROR_ACCESS_DENIED);
+    }
+    WriteInPlace(present, bytes);
+}
+
 } // namespace
 
 void ReplaceWholeFile(std::u16string_view name, std::string_view bytes) {
@@ -293,7 +345,7 @@ void ReplaceWholeFile(std::u16string_view name, std::string_view bytes) {
     error = temporary.Create(target);
     if (error != 0) {
         if (present && error == ERROR_ACCESS_DENIED) {
-            WriteInPlace(present.get(), bytes);
+            WriteInPlaceUnlessLinked(present.get(), target, bytes);
             return;
         }
         ThrowCreateFailure(target, error);
@@ -310,6 +362,17 @@ void ReplaceWholeFile(std::u16string_view name, std::string_view bytes) {
     // Nobody may rename over a file that is held open without leave to delete it.
     present.reset();
     error = temporary.MoveTo(FileNameOf(target));
+    if (error == ERROR_ACCESS_DENIED) {
+        // A folder may refuse the rename while the file itself may be
+        // written: one with the sticky bit, where the file is another
+        // user's. The temporary file goes again when this returns.
+        DWORD reopened = 0;
+        present = win32::OpenExisting(target, GENERIC_READ | GENERIC_WRITE, 0, reopened);
+        if (present) {
+            WriteInPlaceUnlessLinked(present.get(), target, bytes);
+            return;
+        }
+    }
     if (error != 0) {
         ThrowCreateFailure(target, error);
     }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -73,6 +74,47 @@ TEST(LauncherFaultTest, FolderThatAllowsNoNewFilesStillGetsTheChoices) {
     EXPECT_EQ(ReadOnceSized(folder / "launcher.cfg", launched.size()), launched);
     EXPECT_FALSE(launcher.ShowsMessageBox(kErrorCaption));
     EXPECT_EQ(Listing(folder), "launcher.cfg ");
+}
+
+// Runs with LAUNCHER_STICKY_FOLDER naming a shared folder with the sticky
+// bit, where launcher.cfg may be written but belongs to another user, so
+// that the rename over it is refused: the file is written in place.
+TEST(LauncherFaultTest, FolderThatRefusesTheRenameStillGetsTheChoices) {
+    const char* unixFolder = std::getenv("LAUNCHER_STICKY_FOLDER");
+    ASSERT_NE(unixFolder, nullptr) << "LAUNCHER_STICKY_FOLDER is not set";
+    const fs::path folder = WinePathOf(unixFolder);
+    TLauncher launcher(folder, WinePathOf(LAUNCHER_EXE));
+    ASSERT_NE(launcher.WaitForForm(), nullptr);
+    ClickCentre(launcher.Control(L"Button1"));
+    const std::string launched = "/W800 /H600 /REFRESH:60\r\n";
+    EXPECT_EQ(ReadOnceSized(folder / "launcher.cfg", launched.size()), launched);
+    EXPECT_FALSE(launcher.ShowsMessageBox(kErrorCaption));
+    EXPECT_EQ(Listing(folder), "launcher.cfg ") << "the temporary file is gone";
+}
+
+// Runs with LAUNCHER_LOCKED_LINKED_FOLDER naming a folder prepared on the
+// host: game/, in which nothing may be created, holds launcher.cfg, a
+// symbolic link to outside/config. Written in place, the file the link
+// points to would be overwritten; the launcher refuses.
+TEST(LauncherFaultTest, LinkedFileInAFolderThatAllowsNoNewFilesIsNotWrittenThrough) {
+    const char* prepared = std::getenv("LAUNCHER_LOCKED_LINKED_FOLDER");
+    ASSERT_NE(prepared, nullptr) << "LAUNCHER_LOCKED_LINKED_FOLDER is not set";
+    const fs::path root = WinePathOf(prepared);
+    const auto config = [&] {
+        std::ifstream in(root / "outside" / "config", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = config();
+    ASSERT_EQ(before, "/W800 /H600 /REFRESH:60 /OLD\r\n");
+    TLauncher launcher(root / "game", WinePathOf(LAUNCHER_EXE));
+    ASSERT_NE(launcher.WaitForForm(), nullptr);
+    ClickCentre(launcher.Control(L"Button1"));
+    HWND box = launcher.WaitForMessageBox(kErrorCaption);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), ExpectedFileError(u"create", root / "game" / "launcher.cfg",
+                                                     ERROR_ACCESS_DENIED));
+    PressOk(box);
+    EXPECT_EQ(config(), before);
 }
 
 struct TOddFileCase {
