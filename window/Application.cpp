@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Files.h"
 #include "LaunchError.h"
 #include "WideText.h"
 
@@ -52,9 +53,7 @@ void ShowReportBox(HWND fallbackOwner, const wchar_t* text, const wchar_t* capti
 } // namespace
 
 std::wstring ApplicationTitleOf(std::wstring_view executablePath) {
-    const size_t slash = executablePath.find_last_of(L"\\/:");
-    std::wstring title(slash == std::wstring_view::npos ? executablePath
-                                                        : executablePath.substr(slash + 1));
+    std::wstring title(launch::win32::LastNameOf(executablePath));
     title = title.substr(0, title.find(L'.'));
     if (title.size() > 1) {
         ::CharLowerBuffW(title.data() + 1, static_cast<DWORD>(title.size() - 1));

@@ -12,11 +12,11 @@ std::u16string TextOf(HWND hwnd) {
     return launch::win32::FromWide(WindowText(hwnd));
 }
 
+} // namespace
+
 bool IsChecked(HWND checkBox) {
     return ::SendMessageW(checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
-
-} // namespace
 
 launch::TLaunchSettings TForm1::Gather() const {
     return {

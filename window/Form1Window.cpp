@@ -224,8 +224,7 @@ void TForm1::Close() {
 }
 
 void TForm1::SetChecked(HWND checkBox, bool checked) {
-    const bool was = ::SendMessageW(checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    if (was == checked) {
+    if (IsChecked(checkBox) == checked) {
         return;
     }
     ::SendMessageW(checkBox, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);

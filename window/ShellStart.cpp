@@ -1,6 +1,7 @@
 #include "ShellStart.h"
 
 #include "Application.h"
+#include "Files.h"
 #include "SystemLibrary.h"
 
 #include <objbase.h>
@@ -61,12 +62,10 @@ void ShellStart(HWND owner, std::wstring_view file, std::wstring_view parameters
 }
 
 std::wstring FolderOf(std::wstring_view path) {
-    const size_t slash = path.rfind(L'\\');
-    if (slash == std::wstring_view::npos) {
-        return {};
-    }
-    const bool driveRoot = slash == 2 && path[1] == L':';
-    return std::wstring(path.substr(0, driveRoot ? slash + 1 : slash));
+    const std::wstring_view folder =
+        path.substr(0, path.size() - launch::win32::LastNameOf(path).size());
+    const bool driveRoot = folder.size() == 3 && folder[1] == L':';
+    return std::wstring(folder.empty() || driveRoot ? folder : folder.substr(0, folder.size() - 1));
 }
 
 std::wstring ExecutableFolder() {

@@ -50,7 +50,7 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::CheckBox6Click() {
-    const bool longNick = ::SendMessageW(CheckBox6, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    const bool longNick = IsChecked(CheckBox6);
     if (!longNick) {
         ::SetWindowTextW(LabeledEdit1, L"");
     }

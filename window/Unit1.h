@@ -22,6 +22,8 @@ struct TFormFonts {
     int LineHeight = form1::kDesignLineHeight;
 };
 
+bool IsChecked(HWND checkBox);
+
 // The launcher window. Its controls bear the names of the layout table; the
 // handlers below are the window's whole behaviour.
 class TForm1 {

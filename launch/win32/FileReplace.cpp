@@ -31,11 +31,6 @@ std::wstring Decimal(ULONGLONG number) {
     return digits;
 }
 
-// The name of a full path, after its last backslash.
-std::wstring FileNameOf(const std::wstring& path) {
-    return path.substr(path.find_last_of(L'\\') + 1);
-}
-
 // Temporary files are named <target>.<process id>.<number>.tmp.
 std::wstring TemporaryStem(const std::wstring& target, DWORD processId) {
     return target + L"." + Decimal(processId) + L".";
@@ -214,7 +209,7 @@ bool WrittenLongAgo(const FILETIME& written) {
 // for a minute, and one that cannot go now goes with a later save. Folders
 // and read-only files are passed over: they are no leftovers of ours.
 void RemoveLeftovers(const std::wstring& target) {
-    const std::wstring targetName = FileNameOf(target);
+    const std::wstring_view targetName = win32::LastNameOf(target);
     WIN32_FIND_DATAW found{};
     const win32::TUniqueSearch search(::FindFirstFileW((target + L".*.tmp").c_str(), &found));
     if (!search) {
@@ -260,9 +255,8 @@ void WriteInPlace(HANDLE present, std::string_view bytes) {
         throw WriteFailure();
     }
     const auto old = static_cast<size_t>(size.QuadPart);
-    if (bytes.size() > old + kGap &&
-        !(WriteAt(present, old, std::string(kGap, '\0')) &&
-          WriteAt(present, old + kGap, bytes.substr(old + kGap)))) {
+    if (bytes.size() > old + kGap && !(WriteAt(present, old, std::string(kGap, '\0')) &&
+                                       WriteAt(present, old + kGap, bytes.substr(old + kGap)))) {
         SetEnd(present, old);
         throw WriteFailure();
     }
@@ -280,12 +274,12 @@ void WriteInPlace(HANDLE present, std::string_view bytes) {
 // tell.
 std::wstring FinalPathOf(HANDLE handle) {
     std::wstring path(MAX_PATH, L'\0');
-    DWORD length = ::GetFinalPathNameByHandleW(handle, path.data(),
-                                               static_cast<DWORD>(path.size()), 0);
+    DWORD length =
+        ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
     if (length >= path.size()) {
         path.resize(length);
-        length = ::GetFinalPathNameByHandleW(handle, path.data(),
-                                             static_cast<DWORD>(path.size()), 0);
+        length =
+            ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
     }
     path.resize(length < path.size() ? length : 0);
     return path;
@@ -296,7 +290,8 @@ std::wstring FinalPathOf(HANDLE handle) {
 // link looks like a plain file, but its final path names the file it
 // points to. A folder that is itself reached through a link is no concern.
 bool IsOwnFile(HANDLE file, const std::wstring& target) {
-    const std::wstring folderName = target.substr(0, target.find_last_of(L'\\') + 1);
+    const std::wstring folderName =
+        target.substr(0, target.size() - win32::LastNameOf(target).size());
     const TUniqueFile folder(::CreateFileW(folderName.c_str(), FILE_READ_ATTRIBUTES,
                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
@@ -312,7 +307,7 @@ bool IsOwnFile(HANDLE file, const std::wstring& target) {
     if (expected.back() != L'\\') {
         expected += L'\\';
     }
-    expected += FileNameOf(target);
+    expected += win32::LastNameOf(target);
     return ::CompareStringOrdinal(expected.c_str(), static_cast<int>(expected.size()),
                                   actual.c_str(), static_cast<int>(actual.size()),
                                   TRUE) == CSTR_EQUAL;
@@ -361,7 +356,7 @@ void ReplaceWholeFile(std::u16string_view name, std::string_view bytes) {
     }
     // Nobody may rename over a file that is held open without leave to delete it.
     present.reset();
-    error = temporary.MoveTo(FileNameOf(target));
+    error = temporary.MoveTo(win32::LastNameOf(target));
     if (error == ERROR_ACCESS_DENIED) {
         // A folder may refuse the rename while the file itself may be
         // written: one with the sticky bit, where the file is another

@@ -9,6 +9,11 @@
 
 namespace launch::win32 {
 
+// A path's last name, after its last backslash; all of it without one.
+inline std::wstring_view LastNameOf(std::wstring_view path) {
+    return path.substr(path.find_last_of(L'\\') + 1);
+}
+
 // The full path of a name relative to the current directory.
 std::u16string FullPath(const std::wstring& name);
 
