@@ -15,11 +15,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -184,9 +184,13 @@ TEST(Win32SettingsFileTest, SaveRemovesTheTemporaryFilesOfEndedLaunchersOnly) {
     // but writes its file within moments: one written just now stays.
     const std::string justWritten = "launcher.cfg." + dead + ".5.tmp";
     const std::vector<std::string> kept = {
-        justWritten, "launcher.cfg." + live + ".123.tmp", "launcher.cfg." + dead + ".123.tmp.bak",
-        "launcher.cfg." + dead + ".x.tmp",   "launcher.cfg." + dead + "..tmp",
-        "launcher.cfg.." + dead + ".1.tmp",  "other.cfg." + dead + ".123.tmp",
+        justWritten,
+        "launcher.cfg." + live + ".123.tmp",
+        "launcher.cfg." + dead + ".123.tmp.bak",
+        "launcher.cfg." + dead + ".x.tmp",
+        "launcher.cfg." + dead + "..tmp",
+        "launcher.cfg.." + dead + ".1.tmp",
+        "other.cfg." + dead + ".123.tmp",
         "launcher.cfg.99999999999.1.tmp",
     };
     for (const auto& name : removed) {
@@ -200,8 +204,8 @@ TEST(Win32SettingsFileTest, SaveRemovesTheTemporaryFilesOfEndedLaunchersOnly) {
         for (const auto& name : names) {
             if (name != justWritten) {
                 const auto file = folder.Path() / name;
-                std::filesystem::last_write_time(
-                    file, std::filesystem::last_write_time(file) - std::chrono::minutes(2));
+                std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) -
+                                                           std::chrono::minutes(2));
             }
         }
     }

@@ -111,8 +111,8 @@ TEST(LauncherFaultTest, LinkedFileInAFolderThatAllowsNoNewFilesIsNotWrittenThrou
     ClickCentre(launcher.Control(L"Button1"));
     HWND box = launcher.WaitForMessageBox(kErrorCaption);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(MessageBoxText(box), ExpectedFileError(u"create", root / "game" / "launcher.cfg",
-                                                     ERROR_ACCESS_DENIED));
+    EXPECT_EQ(MessageBoxText(box),
+              ExpectedFileError(u"create", root / "game" / "launcher.cfg", ERROR_ACCESS_DENIED));
     PressOk(box);
     EXPECT_EQ(config(), before);
 }

@@ -309,8 +309,7 @@ bool SendDensityChange(const TLauncher& launcher, HWND form, int dpi, const RECT
             FALSE &&
         ::SendMessageTimeoutW(form, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
                               reinterpret_cast<LPARAM>(remote), SMTO_NORMAL,
-                              static_cast<UINT>(testing_support::kPatience.count()),
-                              &ignored) != 0;
+                              static_cast<UINT>(testing_support::kPatience.count()), &ignored) != 0;
     ::VirtualFreeEx(launcher.Process(), remote, 0, MEM_RELEASE);
     return sent;
 }
@@ -329,9 +328,9 @@ std::vector<std::string> PlacesOf(const TLauncher& launcher, HWND form) {
 // What the window shows of the player's choices, and which page.
 std::vector<std::wstring> ChoicesOf(const TLauncher& launcher) {
     std::vector<std::wstring> shown;
-    for (const form1::TControlName name : {form1::TControlName(L"ComboBox1"),
-                                           form1::TControlName(L"ComboBox2"),
-                                           form1::TControlName(L"LabeledEdit1")}) {
+    for (const form1::TControlName name :
+         {form1::TControlName(L"ComboBox1"), form1::TControlName(L"ComboBox2"),
+          form1::TControlName(L"LabeledEdit1")}) {
         shown.push_back(testing_support::TextOf(launcher.Control(name)));
     }
     for (const form1::TControlName name :
@@ -341,8 +340,8 @@ std::vector<std::wstring> ChoicesOf(const TLauncher& launcher) {
         shown.push_back(std::to_wstring(::SendMessageW(launcher.Control(name), BM_GETCHECK, 0, 0)));
     }
     shown.push_back(std::to_wstring(::IsWindowEnabled(launcher.Control(L"LabeledEdit1"))));
-    shown.push_back(std::to_wstring(
-        ::SendMessageW(launcher.Control(L"PageControl1"), TCM_GETCURSEL, 0, 0)));
+    shown.push_back(
+        std::to_wstring(::SendMessageW(launcher.Control(L"PageControl1"), TCM_GETCURSEL, 0, 0)));
     shown.push_back(std::to_wstring(::IsWindowVisible(launcher.Control(L"Дополнительные"))));
     return shown;
 }

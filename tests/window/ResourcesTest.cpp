@@ -60,8 +60,8 @@ TEST_F(LauncherResourcesTest, MainIconIsOne50x50ImageOf32Bits) {
 // refuses that request to a program whose manifest names any awareness.
 TEST_F(LauncherResourcesTest, ManifestAsksForCommonControls6AsInvokerAndNoDensityAwareness) {
     const std::string manifest = Resource(MAKEINTRESOURCEW(1), RT_MANIFEST);
-    for (const char* wanted :
-         {R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")", R"(level="asInvoker")"}) {
+    for (const char* wanted : {R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")",
+                               R"(level="asInvoker")"}) {
         EXPECT_NE(manifest.find(wanted), std::string::npos) << wanted;
     }
     for (const char* unwanted : {"dpiAware", "dpiAwareness"}) {
