@@ -4,6 +4,8 @@
 // Windows build uses the real file API and ANSI code page; the Linux build,
 // which exists for fast tests, stands in Windows-1251 and the C library.
 
+#include "UniqueHandle.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -12,21 +14,26 @@
 
 namespace launch::platform {
 
+// The system's handle of an open file, as a number (a Windows handle, a
+// descriptor elsewhere), and its sole owner.
+void CloseFile(std::intptr_t file);
+constexpr std::intptr_t NoFile() {
+    return -1;
+}
+using TFile = TUnique<std::intptr_t, CloseFile, NoFile>;
+
 // A file named relative to the current directory, open for reading: others
 // may read it meanwhile but not write it. Opening throws OpenFailure.
 class TReadOnlyFile {
   public:
     explicit TReadOnlyFile(std::u16string_view name);
-    TReadOnlyFile(const TReadOnlyFile&) = delete;
-    TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
-    ~TReadOnlyFile();
 
     // The next bytes, as many as fit the buffer; none at the end. Where a
     // read stops short, the bytes that the file's size promised come as zeros.
     std::string_view Read(std::span<char> buffer);
 
   private:
-    std::intptr_t handle_;
+    TFile file_;
     std::uint64_t left_ = 0; // bytes the file's size still promises
     bool failed_ = false;
 };

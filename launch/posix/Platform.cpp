@@ -92,17 +92,17 @@ TReadOnlyFile::TReadOnlyFile(std::u16string_view name) {
         throw OpenFailure(FullPath(name), SystemText(errno));
     }
     left_ = static_cast<std::uint64_t>(status.st_size);
-    handle_ = file.release();
+    file_.reset(file.release());
 }
 
-TReadOnlyFile::~TReadOnlyFile() {
-    CloseDescriptor(static_cast<int>(handle_));
+void CloseFile(std::intptr_t file) {
+    CloseDescriptor(static_cast<int>(file));
 }
 
 std::string_view TReadOnlyFile::Read(std::span<char> buffer) {
     const auto want = static_cast<size_t>(std::min<std::uint64_t>(buffer.size(), left_));
     while (want > 0 && !failed_) {
-        const ssize_t got = ::read(static_cast<int>(handle_), buffer.data(), want);
+        const ssize_t got = ::read(static_cast<int>(file_.get()), buffer.data(), want);
         if (got > 0) {
             left_ -= static_cast<std::uint64_t>(got);
             return {buffer.data(), static_cast<size_t>(got)};

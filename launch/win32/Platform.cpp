@@ -31,6 +31,10 @@ HANDLE HandleOf(std::intptr_t handle) {
 
 } // namespace
 
+void CloseFile(std::intptr_t file) {
+    ::CloseHandle(HandleOf(file));
+}
+
 TReadOnlyFile::TReadOnlyFile(std::u16string_view name) {
     const std::wstring path = win32::ToWide(name);
     // Readers may share it; a writer holding it open makes this open fail.
@@ -45,11 +49,7 @@ TReadOnlyFile::TReadOnlyFile(std::u16string_view name) {
         throw OpenFailure(win32::FullPath(path), win32::SystemErrorText(error));
     }
     left_ = static_cast<std::uint64_t>(size.QuadPart);
-    handle_ = reinterpret_cast<std::intptr_t>(file.release());
-}
-
-TReadOnlyFile::~TReadOnlyFile() {
-    win32::CloseKernelHandle(HandleOf(handle_));
+    file_.reset(reinterpret_cast<std::intptr_t>(file.release()));
 }
 
 std::string_view TReadOnlyFile::Read(std::span<char> buffer) {
@@ -57,7 +57,7 @@ std::string_view TReadOnlyFile::Read(std::span<char> buffer) {
         static_cast<DWORD>(std::min<std::uint64_t>({buffer.size(), left_, 0x10000000}));
     if (want > 0 && !failed_) {
         DWORD got = 0;
-        if (::ReadFile(HandleOf(handle_), buffer.data(), want, &got, nullptr) && got > 0) {
+        if (::ReadFile(HandleOf(file_.get()), buffer.data(), want, &got, nullptr) && got > 0) {
             left_ -= got;
             return {buffer.data(), got};
         }
