@@ -352,6 +352,16 @@ TEST(Form1DensityTest, FollowsTheDensityOfItsScreenAndKeepsEveryChoice) {
     ASSERT_NE(started.Form, nullptr);
     const TLauncher& launcher = started.Launcher;
     HWND form = started.Form;
+    using TWindowContext = HANDLE(WINAPI*)(HWND);
+    using TAwarenessOf = int(WINAPI*)(HANDLE);
+    HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+    const auto windowContext = reinterpret_cast<TWindowContext>(
+        reinterpret_cast<void*>(::GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
+    const auto awarenessOf = reinterpret_cast<TAwarenessOf>(
+        reinterpret_cast<void*>(::GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    ASSERT_TRUE(windowContext != nullptr && awarenessOf != nullptr);
+    constexpr int kPerMonitorAware = 2; // DPI_AWARENESS_PER_MONITOR_AWARE, v1 or v2
+    EXPECT_EQ(awarenessOf(windowContext(form)), kPerMonitorAware);
     // The second page, as the player would open it.
     testing_support::Activate(form);
     testing_support::PressKey(VK_TAB);
