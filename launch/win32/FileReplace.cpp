@@ -246,8 +246,8 @@ bool WriteAt(HANDLE file, size_t offset, std::string_view bytes) {
 // kill comes the file reads as the whole old line or the whole new one: a
 // longer line first takes the room beyond the old end, two zero bytes after
 // the old line meanwhile, so that a full disk shows before anything old is
-// overwritten; then one write puts the new line over the old, with zero
-// bytes over whatever is left of a longer old line; the end is set last.
+// overwritten; then one write puts the new line over the old, followed by a
+// zero byte where a longer old line goes on; the end is set last.
 void WriteInPlace(HANDLE present, std::string_view bytes) {
     constexpr size_t kGap = 2;
     LARGE_INTEGER size{};
@@ -262,7 +262,7 @@ void WriteInPlace(HANDLE present, std::string_view bytes) {
     }
     std::string head(bytes.substr(0, old + kGap));
     if (head.size() < old) {
-        head.resize(old, '\0');
+        head.push_back('\0');
     }
     if (!WriteAt(present, 0, head) || !SetEnd(present, bytes.size()) ||
         !::FlushFileBuffers(present)) {
