@@ -105,6 +105,8 @@ TEST(SaveSafetyTest, LauncherKilledWhileSavingLeavesOneWholeLineUnderTheName) {
                 ++launches;
             }
         });
+        // Not a wait for an effect: the kill is to come at a moment nobody
+        // chose, whatever the save is doing then.
         std::this_thread::sleep_for(killAfter);
         ASSERT_TRUE(::TerminateProcess(launcher.Process(), 9));
         ASSERT_TRUE(launcher.WaitForExit());
@@ -166,9 +168,12 @@ class TScanner {
                       if (file.filename() == "launcher.cfg") {
                           HoldUntilRefused(stop);
                       } else {
+                          // Any other file it holds for a moment, as a
+                          // scanner does; no test waits for this.
                           std::this_thread::sleep_for(150ms);
                       }
                   }
+                  // Looks again shortly: a poll, not a pause the test relies on.
                   std::this_thread::sleep_for(2ms);
               }
           }) {}
