@@ -128,12 +128,19 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 }
 
 std::string ReadOnceSized(const std::filesystem::path& file, std::uintmax_t size) {
+    std::string bytes;
     WaitUntil([&] {
         std::error_code error;
-        return std::filesystem::file_size(file, error) == size && !error;
+        if (std::filesystem::file_size(file, error) != size || error) {
+            return false;
+        }
+        // The launcher holds its new file, shared with nobody, for a moment
+        // after it has its size: until then the file cannot be read.
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return bytes.size() == size;
     });
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return bytes;
 }
 
 bool WaitForText(HWND hwnd, std::wstring_view text) {

@@ -90,9 +90,10 @@ bool RoundTrip(HWND window);
 // that was to close or quit has done so by the second.
 bool KeepsTakingMessages(HWND window);
 
-// The file's bytes once it has this size, or as they are when it does not
-// come to it. Only the size is watched meanwhile: a reader holding the file
-// open while the launcher replaces it would make that write fail.
+// The file's bytes once it has this size and can be read, or as they are
+// when it does not come to it. It is opened only once it has the size: a
+// reader holding the file open while the launcher replaces it would make
+// that write fail.
 std::string ReadOnceSized(const std::filesystem::path& file, std::uintmax_t size);
 
 // How many opens of a file of this name Wine has refused for sharing to the
