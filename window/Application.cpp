@@ -24,8 +24,8 @@ std::wstring Utf8ToWide(const char* text) {
 std::wstring CurrentFailureText() {
     try {
         throw;
-    } catch (const launch::TLaunchError& error) {
-        return launch::win32::ToWide(error.Message());
+    } catch (const settings::TLaunchError& error) {
+        return settings::win32::ToWide(error.Message());
     } catch (const std::bad_alloc&) {
         return L"Out of memory";
     } catch (const std::exception& error) {
@@ -53,7 +53,7 @@ void ShowReportBox(HWND fallbackOwner, const wchar_t* text, const wchar_t* capti
 } // namespace
 
 std::wstring ApplicationTitleOf(std::wstring_view executablePath) {
-    std::wstring title(launch::win32::LastNameOf(executablePath));
+    std::wstring title(settings::win32::LastNameOf(executablePath));
     title = title.substr(0, title.find(L'.'));
     if (title.size() > 1) {
         ::CharLowerBuffW(title.data() + 1, static_cast<DWORD>(title.size() - 1));

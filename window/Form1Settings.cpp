@@ -9,7 +9,7 @@ namespace window {
 namespace {
 
 std::u16string TextOf(HWND hwnd) {
-    return launch::win32::FromWide(WindowText(hwnd));
+    return settings::win32::FromWide(WindowText(hwnd));
 }
 
 } // namespace
@@ -18,7 +18,7 @@ bool IsChecked(HWND checkBox) {
     return ::SendMessageW(checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-launch::TLaunchSettings TForm1::Gather() const {
+settings::TLaunchSettings TForm1::Gather() const {
     return {
         .Resolution = TextOf(ComboBox1),
         .Refresh = TextOf(ComboBox2),
@@ -32,9 +32,9 @@ launch::TLaunchSettings TForm1::Gather() const {
     };
 }
 
-void TForm1::Scatter(const launch::TLaunchSettings& settings) {
-    ::SetWindowTextW(ComboBox1, launch::win32::ToWide(settings.Resolution).c_str());
-    ::SetWindowTextW(ComboBox2, launch::win32::ToWide(settings.Refresh).c_str());
+void TForm1::Scatter(const settings::TLaunchSettings& settings) {
+    ::SetWindowTextW(ComboBox1, settings::win32::ToWide(settings.Resolution).c_str());
+    ::SetWindowTextW(ComboBox2, settings::win32::ToWide(settings.Refresh).c_str());
     // Boxes are only ever checked here; checking the long-nick box enables
     // the name field before the stored name arrives in it.
     const std::pair<HWND, bool> boxes[] = {
@@ -47,7 +47,7 @@ void TForm1::Scatter(const launch::TLaunchSettings& settings) {
             SetChecked(box, true);
         }
     }
-    ::SetWindowTextW(LabeledEdit1, launch::win32::ToWide(settings.Nick).c_str());
+    ::SetWindowTextW(LabeledEdit1, settings::win32::ToWide(settings.Nick).c_str());
 }
 
 } // namespace window

@@ -6,7 +6,7 @@
 
 namespace window {
 
-using launch::TUnique;
+using settings::TUnique;
 using TUniqueFont = TUnique<HFONT, ::DeleteObject>;
 using TUniqueBitmap = TUnique<HBITMAP, ::DeleteObject>;
 using TUniqueIcon = TUnique<HICON, ::DestroyIcon>;

@@ -63,7 +63,7 @@ void ShellStart(HWND owner, std::wstring_view file, std::wstring_view parameters
 
 std::wstring FolderOf(std::wstring_view path) {
     const std::wstring_view folder =
-        path.substr(0, path.size() - launch::win32::LastNameOf(path).size());
+        path.substr(0, path.size() - settings::win32::LastNameOf(path).size());
     const bool driveRoot = folder.size() == 3 && folder[1] == L':';
     return std::wstring(folder.empty() || driveRoot ? folder : folder.substr(0, folder.size() - 1));
 }

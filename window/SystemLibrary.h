@@ -23,7 +23,7 @@ class TSystemLibrary {
   private:
     static void Release(HMODULE module) { ::FreeLibrary(module); }
 
-    launch::TUnique<HMODULE, Release> module_;
+    settings::TUnique<HMODULE, Release> module_;
 };
 
 } // namespace window

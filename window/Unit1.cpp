@@ -25,10 +25,10 @@ constexpr wchar_t kRefusedKey = 2;
 } // namespace
 
 void TForm1::FormShow() {
-    launch::TLaunchSettings settings = Gather();
+    settings::TLaunchSettings settings = Gather();
     try {
-        launch::ReadSettingsFile(settings);
-    } catch (const launch::TLaunchError&) {
+        settings::ReadSettingsFile(settings);
+    } catch (const settings::TLaunchError&) {
         // The window is still hidden, so the box stands alone.
         ::MessageBoxW(handle_, kWrongFolderText, kWrongFolderCaption, MB_OK);
         Close();
@@ -39,8 +39,8 @@ void TForm1::FormShow() {
 
 void TForm1::Button1Click() {
     // A launcher that lost its settings file must not quietly make a new one.
-    launch::CheckSettingsFile();
-    launch::WriteSettingsFile(launch::ComposeOptionLine(Gather()));
+    settings::CheckSettingsFile();
+    settings::WriteSettingsFile(settings::ComposeOptionLine(Gather()));
     // The game starts in the launcher's folder with a clean command line.
     ShellStart(handle_, kGameExecutable, L"", ExecutableFolder(), SW_SHOW);
 }

@@ -81,8 +81,8 @@ class TForm1 {
     // The client area's size for a line of this height.
     [[nodiscard]] static SIZE ClientSizeFor(int lineHeight);
     [[nodiscard]] HWND Find(form1::TControlName name) const;
-    [[nodiscard]] launch::TLaunchSettings Gather() const;
-    void Scatter(const launch::TLaunchSettings& settings);
+    [[nodiscard]] settings::TLaunchSettings Gather() const;
+    void Scatter(const settings::TLaunchSettings& settings);
 
     HINSTANCE instance_;
     HWND handle_ = nullptr;

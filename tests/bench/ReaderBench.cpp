@@ -62,12 +62,12 @@ void ReadSettings(benchmark::State& state, TContent content) {
     const size_t bytes = PrepareFile(static_cast<size_t>(state.range(0)), content);
     size_t peak = 0;
     for (auto _ : state) {
-        launch::TLaunchSettings settings;
+        settings::TLaunchSettings settings;
         settings.Resolution = u"680x480";
         settings.Refresh = u"60 Гц";
         const size_t before = gLive.load();
         gPeak = before;
-        launch::ReadSettingsFile(settings);
+        settings::ReadSettingsFile(settings);
         peak = std::max(peak, gPeak.load() - before);
         benchmark::DoNotOptimize(settings);
     }

@@ -33,12 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     // Tokens applied as they are cut come to the same as the whole list.
-    launch::TLaunchSettings listed{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+    settings::TLaunchSettings listed{.Resolution = u"680x480", .Refresh = u"60 Гц"};
     for (const auto token : testing_support::SplitOptionTokens(text)) {
-        launch::ApplyOptionToken(listed, token);
+        settings::ApplyOptionToken(listed, token);
     }
-    launch::TLaunchSettings streamed{.Resolution = u"680x480", .Refresh = u"60 Гц"};
-    launch::ReadSettingsFile(streamed);
+    settings::TLaunchSettings streamed{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+    settings::ReadSettingsFile(streamed);
     if (!(streamed == listed)) {
         throw std::logic_error("reading the file and applying its token list differ");
     }

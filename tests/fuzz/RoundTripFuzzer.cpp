@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     EnterScratchFolder("launcher-fuzz-roundtrip");
-    launch::TLaunchSettings settings;
+    settings::TLaunchSettings settings;
     settings.Resolution = kResolutions[data[0] % kResolutions.size()];
     settings.Refresh = kRefreshRates[(data[0] / kResolutions.size()) % kRefreshRates.size()];
     const uint8_t flags = data[1];
@@ -56,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    launch::WriteSettingsFile(launch::ComposeOptionLine(settings));
-    launch::TLaunchSettings shown{.Resolution = u"680x480", .Refresh = u"60 Гц"};
-    launch::ReadSettingsFile(shown);
+    settings::WriteSettingsFile(settings::ComposeOptionLine(settings));
+    settings::TLaunchSettings shown{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+    settings::ReadSettingsFile(shown);
     if (!(shown == settings)) {
         throw std::logic_error("the settings did not come back as they were written");
     }

@@ -11,7 +11,7 @@ namespace testing_support {
 template <typename Action> std::u16string ErrorOf(Action action) {
     try {
         action();
-    } catch (const launch::TLaunchError& error) {
+    } catch (const settings::TLaunchError& error) {
         return error.Message();
     }
     return u"(no failure)";

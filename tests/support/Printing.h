@@ -7,7 +7,7 @@
 #include <string>
 
 // Readable failure output for settings.
-namespace launch {
+namespace settings {
 
 inline void PrintTo(const TLaunchSettings& s, std::ostream* os) {
     *os << "{Resolution=\"" << EncodeUtf8(s.Resolution) << "\" Refresh=\"" << EncodeUtf8(s.Refresh)
@@ -17,4 +17,4 @@ inline void PrintTo(const TLaunchSettings& s, std::ostream* os) {
         << "\"}";
 }
 
-} // namespace launch
+} // namespace settings

@@ -5,7 +5,7 @@
 namespace testing_support {
 
 std::u16string ReadSettingsText(size_t pieceSize) {
-    launch::TSettingsText text(pieceSize);
+    settings::TSettingsText text(pieceSize);
     std::u16string whole;
     for (auto piece = text.Next(); !piece.empty(); piece = text.Next()) {
         whole += piece;
@@ -14,11 +14,11 @@ std::u16string ReadSettingsText(size_t pieceSize) {
 }
 
 std::u16string DecodeWholeText(std::string_view bytes) {
-    launch::TSettingsDecoder decoder;
+    settings::TSettingsDecoder decoder;
     std::u16string text;
     decoder.Decode(bytes, text);
     decoder.Finish(text);
-    return decoder.Valid() ? launch::NormalizeLineBreaks(text, launch::TFinalBreak::Without)
+    return decoder.Valid() ? settings::NormalizeLineBreaks(text, settings::TFinalBreak::Without)
                            : std::u16string();
 }
 

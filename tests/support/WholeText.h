@@ -15,7 +15,7 @@ namespace testing_support {
 // The whole text of launcher.cfg, its lines joined by CR LF (empty when it
 // is not valid UTF-8 after its mark), read pieceSize bytes at a time.
 // Throws TLaunchError when it cannot be opened.
-std::u16string ReadSettingsText(size_t pieceSize = launch::kReadPiece);
+std::u16string ReadSettingsText(size_t pieceSize = settings::kReadPiece);
 
 // The same text of the file's bytes, all decoded in one go.
 std::u16string DecodeWholeText(std::string_view bytes);

@@ -25,8 +25,8 @@ using namespace testing_support;
 const std::string kStored = "/W800 /H600 /REFRESH:60\r\n";
 
 // Another program holding launcher.cfg open for writing.
-launch::win32::TUniqueFile OpenForWriting(const fs::path& file) {
-    return launch::win32::TUniqueFile(::CreateFileW(file.c_str(), GENERIC_WRITE,
+settings::win32::TUniqueFile OpenForWriting(const fs::path& file) {
+    return settings::win32::TUniqueFile(::CreateFileW(file.c_str(), GENERIC_WRITE,
                                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace launch {
+namespace settings {
 
 namespace {
 
@@ -34,4 +34,4 @@ void WriteSettingsFile(std::u16string_view /*line*/) {
     }
 }
 
-} // namespace launch
+} // namespace settings

@@ -156,7 +156,7 @@ class TScanner {
                   }
                   for (const auto& [name, state] : Changed(folder, seen)) {
                       const fs::path file = folder / name;
-                      const launch::win32::TUniqueFile handle(
+                      const settings::win32::TUniqueFile handle(
                           ::CreateFileW(file.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
                       // A file its writer still holds is looked at again later.

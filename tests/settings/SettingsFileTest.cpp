@@ -1,0 +1,200 @@
+#include "SettingsFile.h"
+#include "CaseName.h"
+#include "GameFolder.h"
+#include "LaunchError.h"
+#include "LaunchErrors.h"
+#include "OptionLine.h"
+#include "Printing.h"
+#include "Utf.h"
+#include "WholeText.h"
+
+#include <gtest/gtest.h>
+
+namespace settings {
+namespace {
+
+using namespace std::string_literals;
+using testing_support::ErrorOf;
+using testing_support::ReadSettingsText;
+using testing_support::TGameFolder;
+
+TEST(WriteSettingsFileTest, WritesTheLineWithCrLfAndNothingElse) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg",
+                 "/W1600 /H1200 /REFRESH:80 //nomovies //NOHUD and a much longer old line\r\n");
+    WriteSettingsFile(u"/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo");
+    EXPECT_EQ(folder.Read("launcher.cfg"),
+              "/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo\r\n");
+    EXPECT_EQ(folder.Listing(), "launcher.cfg ");
+}
+
+TEST(WriteSettingsFileTest, CreatesAMissingFile) {
+    const TGameFolder folder;
+    WriteSettingsFile(u"/W800 /H600 /REFRESH:60");
+    EXPECT_EQ(folder.Read("launcher.cfg"), "/W800 /H600 /REFRESH:60\r\n");
+}
+
+TEST(WriteSettingsFileTest, LineBreaksInsideTheLineMakeLinesOfTheirOwn) {
+    const TGameFolder folder;
+    const TLaunchSettings trailing{
+        .Resolution = u"800x600", .Refresh = u"60 Гц", .LongNick = true, .Nick = u"Gizmo\r\n"};
+    WriteSettingsFile(ComposeOptionLine(trailing));
+    EXPECT_EQ(folder.Read("launcher.cfg"), "/W800 /H600 /REFRESH:60 /HOST /NAME:Gizmo\r\n");
+
+    const TLaunchSettings middle{
+        .Resolution = u"800x600", .Refresh = u"60 Гц", .LongNick = true, .Nick = u"Giz\r\nmo"};
+    WriteSettingsFile(ComposeOptionLine(middle));
+    EXPECT_EQ(folder.Read("launcher.cfg"), "/W800 /H600 /REFRESH:60 /HOST /NAME:Giz\r\nmo\r\n");
+
+    WriteSettingsFile(u"a\nb\rc\0dropped"s);
+    EXPECT_EQ(folder.Read("launcher.cfg"), "a\r\nb\r\nc\r\n");
+}
+
+TEST(ReadSettingsTextTest, JoinsLinesWithoutAFinalBreak) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", "/W800\n/H600 /REFRESH:60\r\n");
+    EXPECT_EQ(ReadSettingsText(), u"/W800\r\n/H600 /REFRESH:60");
+    folder.Write("launcher.cfg", "");
+    EXPECT_EQ(ReadSettingsText(), u"");
+    folder.Write("launcher.cfg", "/W800\0/H600 /REFRESH:60\r\n"s);
+    EXPECT_EQ(ReadSettingsText(), u"/W800");
+}
+
+TEST(ReadSettingsFileTest, RestoresTheWrittenSettings) {
+    const TGameFolder folder;
+    const TLaunchSettings stored{.Resolution = u"1280x1024",
+                                 .Refresh = u"75 Гц",
+                                 .NoVideo = true,
+                                 .HudOff = true,
+                                 .LongNick = true,
+                                 .Nick = u"Gizmo"};
+    WriteSettingsFile(ComposeOptionLine(stored));
+    EXPECT_EQ(folder.Read("launcher.cfg"),
+              "/W1280 /H1024 /REFRESH:75 //nomovies //NOHUD /HOST /NAME:Gizmo\r\n");
+    TLaunchSettings shown{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+    ReadSettingsFile(shown);
+    EXPECT_EQ(shown, stored);
+}
+
+TEST(ReadSettingsFileTest, UnicodeFilesAreReadAndWrittenBackInTheCodePage) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", "\xEF\xBB\xBF/W800 /H600 /REFRESH:75 //nosound\r\n");
+    TLaunchSettings settings{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+    ReadSettingsFile(settings);
+    EXPECT_EQ(settings,
+              (TLaunchSettings{.Resolution = u"800x600", .Refresh = u"75 Гц", .NoSound = true}));
+    WriteSettingsFile(ComposeOptionLine(settings));
+    EXPECT_EQ(folder.Read("launcher.cfg"), "/W800 /H600 /REFRESH:75 //nosound\r\n");
+
+    folder.Write("launcher.cfg", "\xFE\xFF\0/\0W\0001\0002\0 \0/\0H\0003\0004"s);
+    settings = {};
+    ReadSettingsFile(settings);
+    EXPECT_EQ(settings.Resolution, u"12x34");
+}
+
+TEST(ReadSettingsFileTest, InvalidUtf8ChangesNothingAndIsNoFailure) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", "\xEF\xBB\xBF/W800 /H600 \xFF //nosound\r\n");
+    TLaunchSettings settings{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+    const TLaunchSettings before = settings;
+    ReadSettingsFile(settings);
+    EXPECT_EQ(settings, before);
+}
+
+TEST(ReadSettingsFileTest, MissingFileFailsBeforeChangingAnything) {
+    const TGameFolder folder;
+    TLaunchSettings settings{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+    const TLaunchSettings before = settings;
+    EXPECT_THROW(ReadSettingsFile(settings), TLaunchError);
+    EXPECT_EQ(settings, before);
+
+    const std::u16string message = ErrorOf([] { CheckSettingsFile(); });
+    const std::u16string path = (folder.Path() / "launcher.cfg").u16string();
+    const std::u16string start = u"Cannot open file \"" + path + u"\". ";
+    ASSERT_EQ(message.substr(0, start.size()), start) << EncodeUtf8(message);
+    ASSERT_GT(message.size(), start.size());
+    EXPECT_NE(message.back(), u'.');
+    EXPECT_NE(message.back(), u' ');
+    EXPECT_NE(message.back(), u'\n');
+    EXPECT_FALSE(folder.Has("launcher.cfg"));
+}
+
+// A file whose text ends at a NUL that lies at, before or after the edge of
+// a piece the file is read in, in each encoding. What follows the NUL would
+// change the settings if it were read.
+struct TEncodingCase {
+    const char* Name;
+    std::string Mark;
+    size_t UnitSize;
+    // The bytes of one character of the text: ASCII, Ж, NUL.
+    std::string (*Encode)(char16_t);
+};
+
+std::string EncodeAscii(char16_t c) {
+    return std::string(1, static_cast<char>(c));
+}
+
+const TEncodingCase kEncodings[] = {
+    {"ANSI", "", 1, EncodeAscii},
+    {"UTF-8", "\xEF\xBB\xBF", 1,
+     [](char16_t c) { return c == u'Ж' ? "\xD0\x96"s : EncodeAscii(c); }},
+    {"UTF-16 LE", "\xFF\xFE", 2,
+     [](char16_t c) {
+         return std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+     }},
+    {"UTF-16 BE", "\xFE\xFF", 2,
+     [](char16_t c) {
+         return std::string{static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+     }},
+};
+
+class NulAtPieceEdgeTest : public testing::TestWithParam<TEncodingCase> {};
+
+TEST_P(NulAtPieceEdgeTest, EndsTheTextWhereverThePiecesAreCut) {
+    const TGameFolder folder;
+    const auto& encoding = GetParam();
+    // Ж only where the encoding has it; ANSI text is ASCII in every code page.
+    const std::u16string head = encoding.UnitSize == 2 || !encoding.Mark.empty()
+                                    ? u"/W1024 /H768 Ж\r\n//nosound "
+                                    : u"/W1024 /H768 X\r\n//nosound ";
+    const std::u16string tail = u" /W9999 /NAME:late\r\n";
+    for (const size_t pieceSize : {size_t{1}, size_t{2}, size_t{3}, kReadPiece}) {
+        // 90 is an edge for pieces of 1, 2 and 3 bytes, past the head.
+        const size_t edge = pieceSize == kReadPiece ? kReadPiece : 90;
+        for (size_t offset = edge - 3; offset <= edge + 3; ++offset) {
+            // Padding puts the NUL's first byte as near the offset as whole
+            // characters allow.
+            std::string bytes = encoding.Mark;
+            std::u16string text;
+            for (const char16_t c : head) {
+                bytes += encoding.Encode(c);
+                text += c;
+            }
+            while (bytes.size() + encoding.UnitSize <= offset) {
+                bytes += encoding.Encode(u'a');
+                text += u'a';
+            }
+            bytes += encoding.Encode(u'\0');
+            for (const char16_t c : tail) {
+                bytes += encoding.Encode(c);
+            }
+            folder.Write("launcher.cfg", bytes);
+            const std::string where =
+                "piece " + std::to_string(pieceSize) + ", NUL at " + std::to_string(offset);
+            EXPECT_EQ(ReadSettingsText(pieceSize), text) << where;
+            EXPECT_EQ(testing_support::DecodeWholeText(bytes), text) << where;
+            TLaunchSettings settings{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+            ReadSettingsFile(settings);
+            EXPECT_EQ(
+                settings,
+                (TLaunchSettings{.Resolution = u"1024x768", .Refresh = u"60 Гц", .NoSound = true}))
+                << where;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NulAtPieceEdgeTest, testing::ValuesIn(kEncodings),
+                         testing_support::TCaseName());
+
+} // namespace
+} // namespace settings

@@ -1,0 +1,161 @@
+#include "TextCoding.h"
+#include "CaseName.h"
+#include "SettingsText.h"
+#include "TextLines.h"
+
+#include <gtest/gtest.h>
+
+namespace settings {
+namespace {
+
+using namespace std::string_literals;
+
+struct TDecodeCase {
+    const char* Name;
+    std::string Bytes;
+    std::u16string Text;
+};
+
+const TDecodeCase kDecodeCases[] = {
+    {"UTF-16 LE", "\xFF\xFE/\0W\0\x16\x04"s, u"/WЖ"},
+    {"UTF-16 BE", "\xFE\xFF\0/\0W\x04\x16"s, u"/WЖ"},
+    {"UTF-16 odd last byte ignored", "\xFF\xFE/\0W\0X"s, u"/W"},
+    {"UTF-16 mark alone", "\xFF\xFE"s, u""},
+    {"UTF-8 with mark", "\xEF\xBB\xBF/NAME:\xD0\x81\xD0\xB6"s, u"/NAME:Ёж"},
+    {"UTF-8 four bytes", "\xEF\xBB\xBF\xF0\x9F\x98\x80"s, u"\U0001F600"},
+    {"UTF-8 bad continuation", "\xEF\xBB\xBF/W800 \xC3\x28"s, u""},
+    {"UTF-8 overlong", "\xEF\xBB\xBF\xC0\xAF"s, u""},
+    {"UTF-8 surrogate", "\xEF\xBB\xBF\xED\xA0\x80"s, u""},
+    {"UTF-8 cut short", "\xEF\xBB\xBF/W\xE2\x82"s, u""},
+    {"UTF-8 past U+10FFFF", "\xEF\xBB\xBF\xF4\x90\x80\x80"s, u""},
+    {"UTF-8 stray continuation", "\xEF\xBB\xBF\x80"s, u""},
+    {"UTF-8 ends at NUL", "\xEF\xBB\xBF/W1\0/W2"s, u"/W1"},
+    {"UTF-8 still checked after NUL", "\xEF\xBB\xBF/W1\0/W2\xC3\x28"s, u""},
+    {"UTF-8 cut short after NUL", "\xEF\xBB\xBF/W1\0\xE2\x82"s, u""},
+    {"UTF-16 LE ends at a NUL unit", "\xFF\xFE/\0W\0\0\0/\0H\0"s, u"/W"},
+    {"UTF-16 BE ends at a NUL unit", "\xFE\xFF\0/\0W\0\0\0/\0H"s, u"/W"},
+    {"UTF-16 zero byte inside a unit", "\xFF\xFE\0\x04/\0"s, u"\u0400/"},
+    {"ANSI ends at a zero byte", "/W1\0/W2"s, u"/W1"},
+    {"UTF-8 cut inside a character", "\xEF\xBB\xBF\xD0\x81\xE2\x82\xAC\xF0\x9F\x98\x80!"s,
+     u"Ё€\U0001F600!"},
+    {"no mark: ANSI, ASCII part", "/W800 /H600"s, u"/W800 /H600"},
+};
+
+// Piece sizes that cut every character and every mark somewhere, and the
+// one the reader uses.
+const size_t kPieceSizes[] = {1, 2, 3, 5, kReadPiece};
+
+// The text, empty when the decoder found the bytes invalid.
+std::u16string Decoded(std::string_view bytes, size_t pieceSize = kReadPiece) {
+    TSettingsDecoder decoder;
+    std::u16string text;
+    for (size_t start = 0; start < bytes.size(); start += pieceSize) {
+        if (!decoder.Decode(bytes.substr(start, pieceSize), text)) {
+            break;
+        }
+    }
+    decoder.Finish(text);
+    return decoder.Valid() ? text : u"";
+}
+
+class DecodeSettingsBytesTest : public testing::TestWithParam<TDecodeCase> {};
+
+TEST_P(DecodeSettingsBytesTest, DecodesInPiecesOfAnySize) {
+    for (const size_t pieceSize : kPieceSizes) {
+        EXPECT_EQ(Decoded(GetParam().Bytes, pieceSize), GetParam().Text) << pieceSize;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DecodeSettingsBytesTest, testing::ValuesIn(kDecodeCases),
+                         testing_support::TCaseName());
+
+TEST(DecodeSettingsBytesTest, HalfAMarkIsAnsiText) {
+    // Which letters these are depends on the code page; they are two, not a mark.
+    EXPECT_EQ(Decoded("\xEF\xBB").size(), 2U);
+    EXPECT_EQ(Decoded("\xFF").size(), 1U);
+}
+
+TEST(DecodeSettingsBytesTest, WantsMoreBytesOnlyWhileTheyCanChangeTheText) {
+    struct TCase {
+        std::string Bytes;
+        bool WantsMore;
+    };
+    const TCase cases[] = {
+        {"/W1 /H2"s, true},
+        {"/W1\0/H2"s, false},
+        {"\xFF\xFE/\0\0\0"s, false},
+        {"\xFE\xFF\0/\0\0"s, false},
+        // Invalid UTF-8 after the NUL would still empty the text.
+        {"\xEF\xBB\xBF/W1\0/H2"s, true},
+        {"\xEF\xBB\xBF/W1\xC3\x28"s, false},
+    };
+    for (const auto& [bytes, wantsMore] : cases) {
+        TSettingsDecoder decoder;
+        std::u16string text;
+        EXPECT_EQ(decoder.Decode(bytes, text), wantsMore) << testing::PrintToString(bytes);
+    }
+}
+
+TEST(EncodeSettingsTextTest, PiecesJoinUpToTheWholeText) {
+    const std::u16string text = u"/W1024 /H768 /REFRESH:75 /HOST /NAME:Gizmo";
+    for (const size_t pieceSize : {size_t{1}, size_t{2}, size_t{3}, kCodingPiece}) {
+        EXPECT_EQ(EncodeSettingsText(text, pieceSize), "/W1024 /H768 /REFRESH:75 /HOST /NAME:Gizmo")
+            << pieceSize;
+    }
+}
+
+struct TLinesCase {
+    const char* Name;
+    std::u16string Text;
+    std::vector<std::u16string> Lines;
+};
+
+const TLinesCase kLinesCases[] = {
+    {"empty", u"", {}},
+    {"one line", u"/W800", {u"/W800"}},
+    {"final break adds nothing", u"/W800\r\n", {u"/W800"}},
+    {"CR, LF and CR LF", u"a\rb\nc\r\nd", {u"a", u"b", u"c", u"d"}},
+    {"LF CR is two breaks", u"a\n\rb", {u"a", u"", u"b"}},
+    {"a lone break is one empty line", u"\r\n", {u""}},
+    {"blank last line kept", u"a\r\n\r\n", {u"a", u""}},
+    {"NUL ends the text", u"a\0b\r\nc"s, {u"a"}},
+    {"NUL first", u"\0abc"s, {}},
+};
+
+class NormalizeLineBreaksTest : public testing::TestWithParam<TLinesCase> {};
+
+TEST_P(NormalizeLineBreaksTest, PutsCrLfBetweenTheLinesAndAfterTheLastWhenAsked) {
+    std::u16string joined;
+    std::u16string terminated;
+    const auto& lines = GetParam().Lines;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        joined += (i > 0 ? u"\r\n" : u"") + lines[i];
+        terminated += lines[i] + u"\r\n";
+    }
+    EXPECT_EQ(NormalizeLineBreaks(GetParam().Text, TFinalBreak::Without), joined);
+    EXPECT_EQ(NormalizeLineBreaks(GetParam().Text, TFinalBreak::With), terminated);
+}
+
+TEST_P(NormalizeLineBreaksTest, CutsTheSameLinesWhenTheTextArrivesInPieces) {
+    std::u16string expected;
+    const auto& lines = GetParam().Lines;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        expected += (i > 0 ? u"\r\n" : u"") + lines[i];
+    }
+    const std::u16string_view text = GetParam().Text;
+    for (const size_t pieceSize : {1, 2, 3}) {
+        std::u16string joined;
+        TLineJoiner joiner;
+        for (size_t start = 0; start < text.size(); start += pieceSize) {
+            joiner.Feed(text.substr(start, pieceSize), joined);
+        }
+        joiner.Finish(TFinalBreak::Without, joined);
+        EXPECT_EQ(joined, expected) << pieceSize;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NormalizeLineBreaksTest, testing::ValuesIn(kLinesCases),
+                         testing_support::TCaseName());
+
+} // namespace
+} // namespace settings

@@ -1,0 +1,422 @@
+// The settings file on the real Windows file API: exact failure messages,
+// sharing, read-only files, a full disk and the ANSI code page.
+
+#include "CaseName.h"
+#include "FileHandle.h"
+#include "GameFolder.h"
+#include "LaunchError.h"
+#include "LaunchErrors.h"
+#include "SettingsFile.h"
+#include "Utf.h"
+#include "WholeText.h"
+#include "WideText.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+namespace settings {
+namespace {
+
+using namespace std::string_literals;
+using namespace std::chrono_literals;
+using testing_support::ErrorOf;
+using testing_support::ReadSettingsText;
+using testing_support::TGameFolder;
+using win32::TUniqueFile;
+
+std::u16string Expected(std::u16string_view verb, const TGameFolder& folder, DWORD error) {
+    return testing_support::FileErrorText(verb, folder.Path() / "launcher.cfg", error);
+}
+
+TUniqueFile OpenConfig(DWORD access, DWORD share) {
+    return TUniqueFile(::CreateFileW(L"launcher.cfg", access, share, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+const std::string kOldBytes = "/W800 /H600 /REFRESH:60 //nosound\r\n";
+const std::u16string kNewLine = u"/W1024 /H768 /REFRESH:75";
+
+TEST(Win32SettingsFileTest, MissingFileFailsToOpenWithTheSystemText) {
+    const TGameFolder folder;
+    EXPECT_EQ(ErrorOf([] { ReadSettingsText(); }), Expected(u"open", folder, ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(folder.Has("launcher.cfg"));
+}
+
+// launcher.cfg held by another program, or marked read-only.
+struct TLockCase {
+    const char* Name;
+    TUniqueFile (*Lock)();
+    DWORD ReadError; // 0: it can still be read
+    DWORD WriteError;
+};
+
+const TLockCase kLockCases[] = {
+    {"open for writing elsewhere",
+     [] {
+         return OpenConfig(GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+     },
+     ERROR_SHARING_VIOLATION, ERROR_SHARING_VIOLATION},
+    {"open for reading elsewhere", [] { return OpenConfig(GENERIC_READ, FILE_SHARE_READ); }, 0,
+     ERROR_SHARING_VIOLATION},
+    {"read-only",
+     [] {
+         EXPECT_TRUE(::SetFileAttributesW(L"launcher.cfg", FILE_ATTRIBUTE_READONLY));
+         return TUniqueFile();
+     },
+     0, ERROR_ACCESS_DENIED},
+};
+
+class LockedFileTest : public testing::TestWithParam<TLockCase> {};
+
+TEST_P(LockedFileTest, IsReadIfItMayBeButNeverReplaced) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", kOldBytes);
+    {
+        const TUniqueFile held = GetParam().Lock();
+        if (GetParam().ReadError == 0) {
+            EXPECT_EQ(ReadSettingsText(), u"/W800 /H600 /REFRESH:60 //nosound");
+        } else {
+            EXPECT_EQ(ErrorOf([] { ReadSettingsText(); }),
+                      Expected(u"open", folder, GetParam().ReadError));
+        }
+        EXPECT_EQ(ErrorOf([] { WriteSettingsFile(kNewLine); }),
+                  Expected(u"create", folder, GetParam().WriteError));
+    }
+    EXPECT_EQ(folder.Read("launcher.cfg"), kOldBytes);
+    EXPECT_EQ(folder.Listing(), "launcher.cfg ");
+    ::SetFileAttributesW(L"launcher.cfg", FILE_ATTRIBUTE_NORMAL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LockedFileTest, testing::ValuesIn(kLockCases),
+                         testing_support::TCaseName());
+
+// A scanner, an indexer or a backup tool holding a file for a moment, on a
+// thread of its own, while the launcher reads or saves it.
+class TBriefHold {
+  public:
+    TBriefHold(const wchar_t* name, DWORD access, DWORD share, std::chrono::milliseconds time)
+        : file_(::CreateFileW(name, access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr)),
+          release_([this, time] {
+              std::this_thread::sleep_for(time);
+              file_.reset();
+          }) {}
+    [[nodiscard]] bool Holds() const { return static_cast<bool>(file_); }
+
+  private:
+    TUniqueFile file_;
+    std::jthread release_;
+};
+
+struct THoldCase {
+    const char* Name;
+    DWORD Access;
+    DWORD Share;
+};
+
+const THoldCase kHoldCases[] = {
+    {"reader sharing everything", GENERIC_READ,
+     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+    {"reader not sharing delete", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE},
+    {"writer", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+};
+
+class BriefHoldTest : public testing::TestWithParam<THoldCase> {};
+
+TEST_P(BriefHoldTest, IsWaitedForWhenReadingAndSaving) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", kOldBytes);
+    {
+        const TBriefHold hold(L"launcher.cfg", GetParam().Access, GetParam().Share, 300ms);
+        ASSERT_TRUE(hold.Holds());
+        EXPECT_EQ(ReadSettingsText(), u"/W800 /H600 /REFRESH:60 //nosound");
+    }
+    {
+        const TBriefHold hold(L"launcher.cfg", GetParam().Access, GetParam().Share, 300ms);
+        ASSERT_TRUE(hold.Holds());
+        WriteSettingsFile(kNewLine);
+    }
+    EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
+    EXPECT_EQ(folder.Listing(), "launcher.cfg ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BriefHoldTest, testing::ValuesIn(kHoldCases),
+                         testing_support::TCaseName());
+
+// What launchers that were killed while saving left, and names that only
+// look like it, beside launcher.cfg.
+TEST(Win32SettingsFileTest, SaveRemovesTheTemporaryFilesOfEndedLaunchersOnly) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", kOldBytes);
+    // A process that has ended, and one that exists while the save runs:
+    // this test program, started suspended, so that it does nothing.
+    wchar_t self[MAX_PATH]{};
+    ASSERT_GT(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0U);
+    const auto startSuspended = [&](PROCESS_INFORMATION& started) {
+        STARTUPINFOW startup{sizeof startup};
+        std::wstring commandLine = L"\"" + std::wstring(self) + L"\"";
+        return ::CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                                nullptr, nullptr, &startup, &started) != FALSE;
+    };
+    PROCESS_INFORMATION ended{};
+    ASSERT_TRUE(startSuspended(ended));
+    ::TerminateProcess(ended.hProcess, 0);
+    ::WaitForSingleObject(ended.hProcess, INFINITE);
+    PROCESS_INFORMATION running{};
+    ASSERT_TRUE(startSuspended(running));
+    const std::string dead = std::to_string(ended.dwProcessId);
+    const std::string live = std::to_string(running.dwProcessId);
+    const std::vector<std::string> removed = {
+        "launcher.cfg." + dead + ".123.tmp",
+        "launcher.cfg." + dead + ".4294967296123.tmp",
+        "launcher.cfg." + std::to_string(::GetCurrentProcessId()) + ".9.tmp",
+    };
+    // A launcher in another Wine prefix or on another machine looks ended,
+    // but writes its file within moments: one written just now stays.
+    const std::string justWritten = "launcher.cfg." + dead + ".5.tmp";
+    const std::vector<std::string> kept = {
+        justWritten,
+        "launcher.cfg." + live + ".123.tmp",
+        "launcher.cfg." + dead + ".123.tmp.bak",
+        "launcher.cfg." + dead + ".x.tmp",
+        "launcher.cfg." + dead + "..tmp",
+        "launcher.cfg.." + dead + ".1.tmp",
+        "other.cfg." + dead + ".123.tmp",
+        "launcher.cfg.99999999999.1.tmp",
+    };
+    for (const auto& name : removed) {
+        folder.Write(name, "left over");
+    }
+    for (const auto& name : kept) {
+        folder.Write(name, "not ours to take");
+    }
+    // Everything but the one just written was last written two minutes ago.
+    for (const auto& names : {removed, kept}) {
+        for (const auto& name : names) {
+            if (name != justWritten) {
+                const auto file = folder.Path() / name;
+                std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) -
+                                                           std::chrono::minutes(2));
+            }
+        }
+    }
+    const std::string folderName = "launcher.cfg." + dead + ".7.tmp";
+    std::filesystem::create_directory(folder.Path() / folderName);
+
+    WriteSettingsFile(kNewLine);
+
+    EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
+    for (const auto& name : removed) {
+        EXPECT_FALSE(folder.Has(name)) << name;
+    }
+    for (const auto& name : kept) {
+        EXPECT_EQ(folder.Read(name), "not ours to take") << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / folderName));
+    ::TerminateProcess(running.hProcess, 0);
+    for (const HANDLE handle : {ended.hProcess, ended.hThread, running.hProcess, running.hThread}) {
+        ::CloseHandle(handle);
+    }
+}
+
+// Names that others left or planted beside launcher.cfg, under the name a
+// temporary file of the launcher's once had.
+struct TPlantedCase {
+    const char* Name;
+    // Plants what the case is about; the handle, if any, is held meanwhile.
+    TUniqueFile (*Plant)(const std::filesystem::path& outside);
+};
+
+const TPlantedCase kPlantedCases[] = {
+    {"hard link to a file outside",
+     [](const std::filesystem::path& outside) {
+         EXPECT_TRUE(::CreateHardLinkW(L"launcher.cfg.tmp", outside.c_str(), nullptr));
+         return TUniqueFile();
+     }},
+    {"folder",
+     [](const std::filesystem::path&) {
+         std::filesystem::create_directory("launcher.cfg.tmp");
+         return TUniqueFile();
+     }},
+    {"read-only file",
+     [](const std::filesystem::path&) {
+         std::ofstream("launcher.cfg.tmp") << "left over";
+         EXPECT_TRUE(::SetFileAttributesW(L"launcher.cfg.tmp", FILE_ATTRIBUTE_READONLY));
+         return TUniqueFile();
+     }},
+    {"file held open elsewhere",
+     [](const std::filesystem::path&) {
+         return TUniqueFile(::CreateFileW(L"launcher.cfg.tmp", GENERIC_WRITE, 0, nullptr,
+                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+     }},
+};
+
+class PlantedNameTest : public testing::TestWithParam<TPlantedCase> {};
+
+TEST_P(PlantedNameTest, IsNeitherWrittenThroughNorInTheWay) {
+    const TGameFolder outsideFolder;
+    const auto outside = outsideFolder.Path() / "player's own file";
+    outsideFolder.Write(outside.filename(), "the player's own bytes");
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", kOldBytes);
+    const std::string plantedBefore = "launcher.cfg launcher.cfg.tmp ";
+    {
+        const TUniqueFile held = GetParam().Plant(outside);
+        ASSERT_EQ(folder.Listing(), plantedBefore);
+        WriteSettingsFile(kNewLine);
+        EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
+    }
+    EXPECT_EQ(outsideFolder.Read(outside.filename()), "the player's own bytes");
+    EXPECT_EQ(folder.Listing(), plantedBefore) << "nothing of the launcher's left behind";
+    ::SetFileAttributesW(L"launcher.cfg.tmp", FILE_ATTRIBUTE_NORMAL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlantedNameTest, testing::ValuesIn(kPlantedCases),
+                         testing_support::TCaseName());
+
+// Runs with LAUNCHER_PLANTED_LINK naming a folder prepared on the host, where
+// Wine makes no symbolic links: game/ holds launcher.cfg and a symbolic link
+// launcher.cfg.tmp to the file outside/own.
+TEST(PlantedLinkTest, SymbolicLinkIsNotWrittenThrough) {
+    const char* prepared = std::getenv("LAUNCHER_PLANTED_LINK");
+    ASSERT_NE(prepared, nullptr) << "LAUNCHER_PLANTED_LINK is not set";
+    const auto root = testing_support::WinePathOf(prepared);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(root / "game");
+    const std::string listing = testing_support::Listing(root / "game");
+    ASSERT_EQ(listing, "launcher.cfg launcher.cfg.tmp ");
+    WriteSettingsFile(kNewLine);
+    std::filesystem::current_path(previous);
+    std::ifstream written(root / "game" / "launcher.cfg", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}),
+              "/W1024 /H768 /REFRESH:75\r\n");
+    std::ifstream own(root / "outside" / "own", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(own), {}), "the player's own bytes");
+    EXPECT_EQ(testing_support::Listing(root / "game"), listing);
+}
+
+TEST(Win32SettingsFileTest, ReplacedFileKeepsItsAttributes) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", kOldBytes);
+    const DWORD set = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_TRUE(::SetFileAttributesW(L"launcher.cfg", set));
+    ASSERT_EQ(::GetFileAttributesW(L"launcher.cfg") & set, set);
+    WriteSettingsFile(kNewLine);
+    EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
+    EXPECT_EQ(::GetFileAttributesW(L"launcher.cfg") & set, set);
+    EXPECT_EQ(folder.Listing(), "launcher.cfg ");
+}
+
+// Runs with LAUNCHER_SMALL_DISK naming a 64 KiB file system.
+TEST(SmallDiskTest, WriteThatRunsOutOfSpaceKeepsTheOldFile) {
+    const char* disk = std::getenv("LAUNCHER_SMALL_DISK");
+    ASSERT_NE(disk, nullptr) << "LAUNCHER_SMALL_DISK is not set";
+    const TGameFolder folder(testing_support::WinePathOf(disk));
+    folder.Write("launcher.cfg", kOldBytes);
+    const std::u16string huge =
+        u"/W1024 /H768 /REFRESH:75 /HOST /NAME:" + std::u16string(200000, u'N');
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(huge); }), u"Stream write error");
+    EXPECT_EQ(folder.Read("launcher.cfg"), kOldBytes);
+    EXPECT_EQ(folder.Listing(), "launcher.cfg ");
+    // The space is given back: an ordinary write goes through afterwards.
+    WriteSettingsFile(kNewLine);
+    EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
+}
+
+// The same disk, in its folder locked/ that allows no new file: the file is
+// written in place, and what it needs beyond its old end is taken before a
+// byte of the old line is overwritten.
+TEST(SmallDiskTest, InPlaceWriteThatRunsOutOfSpaceKeepsTheOldLine) {
+    const char* disk = std::getenv("LAUNCHER_SMALL_DISK");
+    ASSERT_NE(disk, nullptr) << "LAUNCHER_SMALL_DISK is not set";
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(testing_support::WinePathOf(disk) / "locked");
+    const std::u16string huge =
+        u"/W1024 /H768 /REFRESH:75 /HOST /NAME:" + std::u16string(200000, u'N');
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(huge); }), u"Stream write error");
+    EXPECT_EQ(ReadSettingsText(), u"/W800 /H600 /REFRESH:60 /OLD");
+    // Shorter and longer lines, each written whole over the last.
+    for (const std::u16string line :
+         {u"/W1 /H2 /REFRESH:3", u"/W1024 /H768 /REFRESH:75 //nosound"}) {
+        WriteSettingsFile(line);
+        EXPECT_EQ(ReadSettingsText(), line);
+    }
+    std::ifstream written("launcher.cfg", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}),
+              "/W1024 /H768 /REFRESH:75 //nosound\r\n");
+    EXPECT_EQ(testing_support::Listing("."), "launcher.cfg ");
+    std::filesystem::current_path(previous);
+}
+
+// Runs once per code page, with LAUNCHER_EXPECT_ACP naming the one that the
+// locale given to Wine should select.
+struct TCodePageCase {
+    std::u16string Text;
+    std::string Bytes;
+};
+
+struct TCodePage {
+    UINT Id;
+    // Characters the code page lacks become best-fit look-alikes or '?'.
+    std::vector<TCodePageCase> Written;
+    std::vector<TCodePageCase> Read;
+    // "/NAME:éЖ" found in UTF-8 and written back.
+    std::string FromUtf8;
+};
+
+const TCodePage kCodePages[] = {
+    {1251,
+     {{u"/NAME:Ёжик’", "/NAME:\xA8\xE6\xE8\xEA\x92\r\n"}, {u"/NAME:中", "/NAME:?\r\n"}},
+     {{u"/NAME:Игра\u0098", "/NAME:\xC8\xE3\xF0\xE0\x98"}},
+     "/NAME:e\xC6\r\n"},
+    {1252,
+     {{u"/NAME:Café Ā’", "/NAME:Caf\xE9 A\x92\r\n"}, {u"/NAME:Ж中", "/NAME:??\r\n"}},
+     {{u"/NAME:Café€", "/NAME:Caf\xE9\x80"}},
+     "/NAME:\xE9?\r\n"},
+    // Windows 10 and later can make UTF-8 the code page; Wine takes it for a
+    // locale without a code page of its own. The file is read in pieces of
+    // 64 KiB: characters of three and four bytes straddle the first edge.
+    {65001,
+     {{u"/NAME:€Ж", "/NAME:\xE2\x82\xAC\xD0\x96\r\n"}},
+     {{u"/NAME:Café€", "/NAME:Caf\xC3\xA9\xE2\x82\xAC"},
+      {std::u16string(65528, u'a') + u" /NAME:€ /W800",
+       std::string(65528, 'a') + " /NAME:\xE2\x82\xAC /W800"},
+      {std::u16string(65534, u'a') + u"\U0001F600 /W800",
+       std::string(65534, 'a') + "\xF0\x9F\x98\x80 /W800"}},
+     "/NAME:\xC3\xA9\xD0\x96\r\n"},
+};
+
+TEST(AnsiCodePageTest, FileIsWrittenAndReadInTheSystemCodePage) {
+    const char* expected = std::getenv("LAUNCHER_EXPECT_ACP");
+    ASSERT_NE(expected, nullptr) << "LAUNCHER_EXPECT_ACP is not set";
+    ASSERT_EQ(::GetACP(), static_cast<UINT>(std::atoi(expected)));
+    const auto* page = std::find_if(std::begin(kCodePages), std::end(kCodePages),
+                                    [](const TCodePage& p) { return p.Id == ::GetACP(); });
+    ASSERT_NE(page, std::end(kCodePages));
+
+    const TGameFolder folder;
+    for (const auto& [text, bytes] : page->Written) {
+        WriteSettingsFile(text);
+        EXPECT_EQ(folder.Read("launcher.cfg"), bytes) << EncodeUtf8(text);
+    }
+    for (const auto& [text, bytes] : page->Read) {
+        folder.Write("launcher.cfg", bytes);
+        EXPECT_EQ(ReadSettingsText(), text) << bytes.substr(0, 40);
+    }
+    // A file found in UTF-8 goes back in the code page, without a mark.
+    folder.Write("launcher.cfg", "\xEF\xBB\xBF/NAME:\xC3\xA9\xD0\x96");
+    WriteSettingsFile(ReadSettingsText());
+    EXPECT_EQ(folder.Read("launcher.cfg"), page->FromUtf8);
+}
+
+} // namespace
+} // namespace settings
