@@ -62,10 +62,11 @@ lay_out_game_folder() {
     printf '/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo\r\n' >"$1/launcher.cfg"
 }
 
-# Prints the X id of the first window with this exact title, waiting up to 10 s.
+# Prints the X id of the first window with this exact title, waiting up to a
+# minute: Wine starts slowly on a busy machine.
 wait_for_window() {
     local id=""
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
         if [ -n "$id" ]; then
             echo "$id"
