@@ -274,14 +274,17 @@ void PressKey(WORD key, WORD modifier) {
 void ClickAt(POINT screen) {
     const int width = ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
     const int height = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    // A press without a move lands wherever the pointer is when Wine takes
+    // it, and the launcher moves the pointer too while it catches up with
+    // what the X server told it, such as where the pointer stood when its
+    // window appeared. So every event carries the point itself.
     INPUT inputs[3]{};
     for (auto& input : inputs) {
         input.type = INPUT_MOUSE;
         input.mi.dx = static_cast<LONG>((screen.x * 65535LL) / (width - 1));
         input.mi.dy = static_cast<LONG>((screen.y * 65535LL) / (height - 1));
-        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | MOUSEEVENTF_MOVE;
     }
-    inputs[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
     inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
     inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
     ::SendInput(3, inputs, sizeof(INPUT));
