@@ -1,18 +1,45 @@
 #pragma once
 
-// The few things the settings file needs from the operating system. The
-// Windows build uses the real file API and ANSI code page; the Linux build,
-// which exists for fast tests, stands in Windows-1251 and the C library.
+// The system calls that reading and saving the settings file are made of.
+// The Windows build uses the real file API and ANSI code page; the Linux
+// build, which exists for fast tests, stands in Windows-1251 and the C
+// library. What the steps are, and in which order, is decided above this.
 
 #include "UniqueHandle.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace settings::platform {
+
+// What the system's refusal means to a reader or a saver of the file.
+enum class TRefusal {
+    NotFound, // no file of that name
+    Exists,   // a new file's name is taken
+    Denied,   // no access, or no new file allowed in the folder
+    Held,     // another program has the file open for a moment
+    Other,
+};
+
+// A call the system refused, with the system's own text for the player.
+class TSystemError : public std::runtime_error {
+  public:
+    TSystemError(TRefusal refusal, std::u16string text)
+        : std::runtime_error("refused by the system"), refusal_(refusal), text_(std::move(text)) {}
+    [[nodiscard]] TRefusal Refusal() const { return refusal_; }
+    [[nodiscard]] const std::u16string& Text() const { return text_; }
+
+  private:
+    TRefusal refusal_;
+    std::u16string text_;
+};
 
 // The system's handle of an open file, as a number (a Windows handle, a
 // descriptor elsewhere), and its sole owner.
@@ -22,27 +49,66 @@ constexpr std::intptr_t NoFile() {
 }
 using TFile = TUnique<std::intptr_t, CloseFile, NoFile>;
 
-// A file named relative to the current directory, open for reading: others
-// may read it meanwhile but not write it. Opening throws OpenFailure.
-class TReadOnlyFile {
-  public:
-    explicit TReadOnlyFile(std::u16string_view name);
+// Names are relative to the current directory, which is the game's folder.
+// Every call below throws TSystemError when the system refuses it.
 
-    // The next bytes, as many as fit the buffer; none at the end. Where a
-    // read stops short, the bytes that the file's size promised come as zeros.
-    std::string_view Read(std::span<char> buffer);
+// The full path of a name, for messages.
+std::u16string FullPath(std::u16string_view name);
 
-  private:
-    TFile file_;
-    std::uint64_t left_ = 0; // bytes the file's size still promises
-    bool failed_ = false;
+enum class TAccess {
+    Read,  // others may read the file meanwhile, but not write it
+    Write, // reads and writes, and nobody else may open the file meanwhile
 };
+TFile OpenExisting(std::u16string_view name, TAccess access);
+// A new file for writing that nobody else may open; never opens what is
+// there already and never follows a link. Refused with Exists when the
+// name is taken by a file, with Denied when the folder allows no new file,
+// and (on Windows) when a folder has the name.
+TFile CreateNew(std::u16string_view name);
+// Whether anything at all has the name.
+bool NameTaken(std::u16string_view name);
 
-// Replaces the file's content with these bytes without ever leaving it cut
-// short: the bytes go to a temporary file beside it that then takes its
-// place. Throws CreateFailure when the file may not be replaced and
-// WriteFailure when the bytes do not fit; the file is unchanged either way.
-void ReplaceWholeFile(std::u16string_view name, std::string_view bytes);
+std::uint64_t SizeOf(const TFile& file);
+// The next bytes, at most the buffer's size; none at the end.
+size_t Read(const TFile& file, std::span<char> buffer);
+// All the bytes, or a refusal (a full disk among others).
+void WriteAt(const TFile& file, std::uint64_t offset, std::string_view bytes);
+void SetEnd(const TFile& file, std::uint64_t size);
+void Flush(const TFile& file);
+// The attributes a player may have set on the file it replaces (hidden,
+// system); the new file counts as changed for backups.
+void TakeAttributes(const TFile& from, const TFile& to);
+// Renames the open file `name` to `newName` in the same folder, replacing
+// what is there: a link itself, never what it points to. Windows refuses
+// with Denied a rename over a file that someone holds.
+void Rename(const TFile& file, std::u16string_view name, std::u16string_view newName);
+// Deletes a file of our own that is still open as `name`.
+void Delete(TFile file, std::u16string_view name) noexcept;
+// Whether the open file is what the name in its folder holds, and not a
+// file that a link of that name points to.
+bool IsOwnFile(const TFile& file, std::u16string_view name);
+// The system's text for a denied access.
+std::u16string DeniedText();
+
+// A file of the current folder.
+struct TFolderEntry {
+    std::u16string Name;
+    bool Plain = false; // neither a folder nor read-only
+    std::chrono::seconds SinceWritten{0};
+};
+// The files whose names begin with the prefix and end with the suffix;
+// none when the folder cannot be listed.
+std::vector<TFolderEntry> FindFiles(std::u16string_view prefix, std::u16string_view suffix);
+
+std::uint32_t CurrentProcessId();
+// False only when no process of that id is running; true for one that
+// may not be looked at.
+bool MayBeRunning(std::uint32_t processId);
+// A number that differs from one call to the next.
+std::uint64_t Stamp();
+// Milliseconds on a clock that only goes forward.
+std::uint64_t Ticks();
+void Pause(std::chrono::milliseconds pause);
 
 // How many of the bytes make whole characters of the ANSI code page; the
 // rest begin a character that the bytes after them complete (some code

@@ -1,7 +1,7 @@
 #include "SettingsFile.h"
 
 #include "OptionTokens.h"
-#include "Platform.h"
+#include "SafeFile.h"
 #include "SettingsText.h"
 #include "TextCoding.h"
 #include "TextLines.h"
@@ -10,11 +10,11 @@ namespace settings {
 
 void WriteSettingsFile(std::u16string_view line) {
     const std::u16string text = NormalizeLineBreaks(line, TFinalBreak::With);
-    platform::ReplaceWholeFile(kSettingsFileName, EncodeSettingsText(text));
+    ReplaceWholeFile(kSettingsFileName, EncodeSettingsText(text));
 }
 
 void CheckSettingsFile() {
-    const platform::TReadOnlyFile file(kSettingsFileName);
+    const TReadOnlyFile file(kSettingsFileName);
 }
 
 void ReadSettingsFile(TLaunchSettings& settings) {

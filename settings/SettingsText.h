@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform.h"
+#include "SafeFile.h"
 #include "TextCoding.h"
 #include "TextLines.h"
 
@@ -29,7 +29,7 @@ class TSettingsText {
     [[nodiscard]] bool Valid() const { return decoder_.Valid(); }
 
   private:
-    platform::TReadOnlyFile file_;
+    TReadOnlyFile file_;
     TSettingsDecoder decoder_;
     TLineJoiner lines_;
     std::string bytes_;

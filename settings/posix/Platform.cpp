@@ -1,19 +1,21 @@
-// Linux stand-ins for the Windows file layer, so the core can be tested
-// natively: Windows-1251 plays the ANSI code page, strerror the system text.
+// Linux stand-ins for the Windows calls, so the core can be tested natively:
+// Windows-1251 plays the ANSI code page, strerror the system text, and
+// renames and deletions go by name.
 
 #include "Platform.h"
-#include "LaunchError.h"
-#include "UniqueHandle.h"
 #include "Utf.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
-#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -40,8 +42,61 @@ char16_t DecodeByte(unsigned char byte) {
     return kHighHalf[byte - 0x80];
 }
 
+std::string NativeName(std::u16string_view name) {
+    return EncodeUtf8(name);
+}
+
+int Descriptor(const TFile& file) {
+    return static_cast<int>(file.get());
+}
+
+TRefusal RefusalOf(int error) {
+    switch (error) {
+    case ENOENT:
+        return TRefusal::NotFound;
+    case EEXIST:
+        return TRefusal::Exists;
+    case EACCES:
+    case EPERM:
+        return TRefusal::Denied;
+    default:
+        return TRefusal::Other;
+    }
+}
+
 std::u16string SystemText(int error) {
     return DecodeUtf8Strict(std::strerror(error)).value_or(u"Unknown error");
+}
+
+[[noreturn]] void ThrowErrno() {
+    const int error = errno;
+    throw TSystemError(RefusalOf(error), SystemText(error));
+}
+
+void Check(int result) {
+    if (result != 0) {
+        ThrowErrno();
+    }
+}
+
+TFile Open(std::u16string_view name, int flags) {
+    TFile file(::open(NativeName(name).c_str(), flags | O_CLOEXEC, 0666));
+    if (!file) {
+        ThrowErrno();
+    }
+    return file;
+}
+
+struct stat StatusOf(const TFile& file) {
+    struct stat status {};
+    Check(::fstat(Descriptor(file), &status));
+    return status;
+}
+
+} // namespace
+
+void CloseFile(std::intptr_t file) {
+    ::close(static_cast<int>(file));
 }
 
 std::u16string FullPath(std::u16string_view name) {
@@ -57,102 +112,133 @@ std::u16string FullPath(std::u16string_view name) {
     return path + std::u16string(name);
 }
 
-std::string NativeName(std::u16string_view name) {
-    return EncodeUtf8(name);
+// Linux has no sharing modes: others may open the file meanwhile.
+TFile OpenExisting(std::u16string_view name, TAccess access) {
+    return Open(name, access == TAccess::Read ? O_RDONLY : O_RDWR);
 }
 
-int NoDescriptor() {
-    return -1;
+TFile CreateNew(std::u16string_view name) {
+    return Open(name, O_WRONLY | O_CREAT | O_EXCL);
 }
-void CloseDescriptor(int fd) {
-    ::close(fd);
-}
-using TDescriptor = TUnique<int, CloseDescriptor, NoDescriptor>;
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool NameTaken(std::u16string_view name) {
+    struct stat status {};
+    return ::lstat(NativeName(name).c_str(), &status) == 0;
+}
+
+std::uint64_t SizeOf(const TFile& file) {
+    return static_cast<std::uint64_t>(StatusOf(file).st_size);
+}
+
+size_t Read(const TFile& file, std::span<char> buffer) {
+    for (;;) {
+        const ssize_t got = ::read(Descriptor(file), buffer.data(), buffer.size());
+        if (got >= 0) {
+            return static_cast<size_t>(got);
+        }
+        if (errno != EINTR) {
+            ThrowErrno();
+        }
+    }
+}
+
+void WriteAt(const TFile& file, std::uint64_t offset, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t written =
+            ::pwrite(Descriptor(file), bytes.data(), bytes.size(), static_cast<off_t>(offset));
         if (written < 0 && errno == EINTR) {
             continue;
         }
-        if (written <= 0) {
-            return false;
+        if (written < 0) {
+            ThrowErrno();
+        }
+        if (written == 0) {
+            errno = ENOSPC;
+            ThrowErrno();
         }
         bytes.remove_prefix(static_cast<size_t>(written));
+        offset += static_cast<std::uint64_t>(written);
     }
-    return true;
 }
 
-} // namespace
+void SetEnd(const TFile& file, std::uint64_t size) {
+    Check(::ftruncate(Descriptor(file), static_cast<off_t>(size)));
+}
 
-TReadOnlyFile::TReadOnlyFile(std::u16string_view name) {
-    TDescriptor file(::open(NativeName(name).c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat status {};
-    if (!file || ::fstat(file.get(), &status) != 0) {
-        throw OpenFailure(FullPath(name), SystemText(errno));
+void Flush(const TFile& file) {
+    Check(::fsync(Descriptor(file)));
+}
+
+void TakeAttributes(const TFile& from, const TFile& to) {
+    Check(::fchmod(Descriptor(to), StatusOf(from).st_mode & 07777));
+}
+
+void Rename(const TFile& /*file*/, std::u16string_view name, std::u16string_view newName) {
+    Check(::rename(NativeName(name).c_str(), NativeName(newName).c_str()));
+}
+
+void Delete(TFile /*file*/, std::u16string_view name) noexcept {
+    ::unlink(NativeName(name).c_str());
+}
+
+bool IsOwnFile(const TFile& file, std::u16string_view name) {
+    struct stat named {};
+    if (::lstat(NativeName(name).c_str(), &named) != 0 || !S_ISREG(named.st_mode)) {
+        return false;
     }
-    left_ = static_cast<std::uint64_t>(status.st_size);
-    file_.reset(file.release());
+    const struct stat open = StatusOf(file);
+    return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
-void CloseFile(std::intptr_t file) {
-    CloseDescriptor(static_cast<int>(file));
+std::u16string DeniedText() {
+    return SystemText(EACCES);
 }
 
-std::string_view TReadOnlyFile::Read(std::span<char> buffer) {
-    const auto want = static_cast<size_t>(std::min<std::uint64_t>(buffer.size(), left_));
-    while (want > 0 && !failed_) {
-        const ssize_t got = ::read(static_cast<int>(file_.get()), buffer.data(), want);
-        if (got > 0) {
-            left_ -= static_cast<std::uint64_t>(got);
-            return {buffer.data(), static_cast<size_t>(got)};
+std::vector<TFolderEntry> FindFiles(std::u16string_view prefix, std::u16string_view suffix) {
+    std::vector<TFolderEntry> entries;
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir("."), ::closedir);
+    if (!folder) {
+        return entries;
+    }
+    const auto now = std::chrono::system_clock::now();
+    while (const dirent* found = ::readdir(folder.get())) {
+        auto name = DecodeUtf8Strict(found->d_name);
+        struct stat status {};
+        if (!name || !name->starts_with(prefix) || !name->ends_with(suffix) ||
+            ::lstat(found->d_name, &status) != 0) {
+            continue;
         }
-        failed_ = got == 0 || errno != EINTR;
+        const auto written = std::chrono::system_clock::from_time_t(status.st_mtime);
+        entries.push_back({std::move(*name),
+                           S_ISREG(status.st_mode) && (status.st_mode & S_IWUSR) != 0,
+                           std::chrono::duration_cast<std::chrono::seconds>(now - written)});
     }
-    std::fill_n(buffer.data(), want, '\0');
-    left_ -= want;
-    return {buffer.data(), want};
+    return entries;
 }
 
-void ReplaceWholeFile(std::u16string_view name, std::string_view bytes) {
-    const std::string target = NativeName(name);
-    const TDescriptor present(::open(target.c_str(), O_RDWR | O_CLOEXEC));
-    if (!present && errno != ENOENT) {
-        throw CreateFailure(FullPath(name), SystemText(errno));
+std::uint32_t CurrentProcessId() {
+    return static_cast<std::uint32_t>(::getpid());
+}
+
+bool MayBeRunning(std::uint32_t processId) {
+    if (processId == 0 || processId > static_cast<std::uint32_t>(INT_MAX)) {
+        return false;
     }
-    // A name nobody else chose: O_EXCL never opens what is there already and
-    // never follows a link.
-    std::string temporary;
-    TDescriptor out(-1);
-    for (unsigned attempt = 0; attempt < 100 && !out; ++attempt) {
-        temporary = target + "." + std::to_string(::getpid()) + "." +
-                    std::to_string(::time(nullptr) + attempt) + ".tmp";
-        out = TDescriptor(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (!out && errno != EEXIST) {
-            break;
-        }
-    }
-    if (!out) {
-        const int error = errno;
-        // A folder that allows no new file: the file itself is cut and written.
-        if (present && error == EACCES) {
-            if (::ftruncate(present.get(), 0) != 0 || !WriteAll(present.get(), bytes)) {
-                throw WriteFailure();
-            }
-            return;
-        }
-        throw CreateFailure(FullPath(name), SystemText(error));
-    }
-    const bool written = WriteAll(out.get(), bytes) && ::fsync(out.get()) == 0;
-    if (::close(out.release()) != 0 || !written) {
-        ::unlink(temporary.c_str());
-        throw WriteFailure();
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        throw CreateFailure(FullPath(name), SystemText(error));
-    }
+    return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
+}
+
+std::uint64_t Stamp() {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+std::uint64_t Ticks() {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+}
+
+void Pause(std::chrono::milliseconds pause) {
+    std::this_thread::sleep_for(pause);
 }
 
 size_t AnsiWholeLength(std::string_view bytes) {

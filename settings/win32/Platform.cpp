@@ -1,9 +1,8 @@
-// The settings file's reading and the ANSI code page on the Windows API.
+// The settings file's system calls and the ANSI code page on the Windows API.
 
 #include "Platform.h"
 #include "FileHandle.h"
 #include "Files.h"
-#include "LaunchError.h"
 #include "Utf.h"
 #include "WideText.h"
 
@@ -17,6 +16,79 @@ namespace settings::platform {
 
 namespace {
 
+HANDLE HandleOf(const TFile& file) {
+    return reinterpret_cast<HANDLE>(file.get());
+}
+
+TFile Owned(win32::TUniqueFile file) {
+    return TFile(reinterpret_cast<std::intptr_t>(file.release()));
+}
+
+TRefusal RefusalOf(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+        return TRefusal::NotFound;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return TRefusal::Exists;
+    case ERROR_ACCESS_DENIED:
+        return TRefusal::Denied;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return TRefusal::Held;
+    default:
+        return TRefusal::Other;
+    }
+}
+
+[[noreturn]] void ThrowError(DWORD error) {
+    throw TSystemError(RefusalOf(error), win32::SystemErrorText(error));
+}
+
+[[noreturn]] void ThrowLastError() {
+    ThrowError(::GetLastError());
+}
+
+void Check(BOOL succeeded) {
+    if (succeeded == FALSE) {
+        ThrowLastError();
+    }
+}
+
+TFile Open(std::u16string_view name, DWORD access, DWORD share, DWORD disposition) {
+    win32::TUniqueFile file(::CreateFileW(win32::ToWide(name).c_str(), access, share, nullptr,
+                                          disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        ThrowLastError();
+    }
+    return Owned(std::move(file));
+}
+
+void Seek(const TFile& file, std::uint64_t offset) {
+    LARGE_INTEGER position{};
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    Check(::SetFilePointerEx(HandleOf(file), position, nullptr, FILE_BEGIN));
+}
+
+// The path Windows resolves an open file or folder to; empty when it cannot
+// tell.
+std::wstring FinalPathOf(HANDLE handle) {
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length =
+        ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+    if (length >= path.size()) {
+        path.resize(length);
+        length =
+            ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+    }
+    path.resize(length < path.size() ? length : 0);
+    return path;
+}
+
+ULONGLONG Ticks100ns(const FILETIME& time) {
+    return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32U) | time.dwLowDateTime;
+}
+
 // The conversions count in int; the callers cut longer texts into pieces.
 int CheckedCount(size_t count) {
     if (count > static_cast<size_t>(INT_MAX)) {
@@ -25,47 +97,182 @@ int CheckedCount(size_t count) {
     return static_cast<int>(count);
 }
 
-HANDLE HandleOf(std::intptr_t handle) {
-    return reinterpret_cast<HANDLE>(handle);
-}
-
 } // namespace
 
 void CloseFile(std::intptr_t file) {
-    ::CloseHandle(HandleOf(file));
+    ::CloseHandle(reinterpret_cast<HANDLE>(file));
 }
 
-TReadOnlyFile::TReadOnlyFile(std::u16string_view name) {
-    const std::wstring path = win32::ToWide(name);
-    // Readers may share it; a writer holding it open makes this open fail.
-    DWORD error = 0;
-    win32::TUniqueFile file = win32::OpenExisting(path, GENERIC_READ, FILE_SHARE_READ, error);
+std::u16string FullPath(std::u16string_view name) {
+    const std::wstring wide = win32::ToWide(name);
+    const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring path(needed, L'\0');
+    const DWORD length = ::GetFullPathNameW(wide.c_str(), needed, path.data(), nullptr);
+    path.resize(length < needed ? length : 0);
+    return win32::FromWide(path);
+}
+
+TFile OpenExisting(std::u16string_view name, TAccess access) {
+    return access == TAccess::Read ? Open(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING)
+                                   : Open(name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING);
+}
+
+TFile CreateNew(std::u16string_view name) {
+    // Delete access, to delete it again through its own handle.
+    return Open(name, GENERIC_WRITE | DELETE, 0, CREATE_NEW);
+}
+
+bool NameTaken(std::u16string_view name) {
+    return ::GetFileAttributesW(win32::ToWide(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::uint64_t SizeOf(const TFile& file) {
     LARGE_INTEGER size{};
-    if (file && !::GetFileSizeEx(file.get(), &size)) {
-        error = ::GetLastError();
-        file.reset();
-    }
-    if (!file) {
-        throw OpenFailure(win32::FullPath(path), win32::SystemErrorText(error));
-    }
-    left_ = static_cast<std::uint64_t>(size.QuadPart);
-    file_.reset(reinterpret_cast<std::intptr_t>(file.release()));
+    Check(::GetFileSizeEx(HandleOf(file), &size));
+    return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-std::string_view TReadOnlyFile::Read(std::span<char> buffer) {
-    const auto want =
-        static_cast<DWORD>(std::min<std::uint64_t>({buffer.size(), left_, 0x10000000}));
-    if (want > 0 && !failed_) {
-        DWORD got = 0;
-        if (::ReadFile(HandleOf(file_.get()), buffer.data(), want, &got, nullptr) && got > 0) {
-            left_ -= got;
-            return {buffer.data(), got};
+size_t Read(const TFile& file, std::span<char> buffer) {
+    const auto want = static_cast<DWORD>(std::min<size_t>(buffer.size(), 0x10000000));
+    DWORD got = 0;
+    Check(::ReadFile(HandleOf(file), buffer.data(), want, &got, nullptr));
+    return got;
+}
+
+void WriteAt(const TFile& file, std::uint64_t offset, std::string_view bytes) {
+    Seek(file, offset);
+    // One large WriteFile may report success with a short count when the
+    // disk fills up, so every count is checked.
+    while (!bytes.empty()) {
+        const auto chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 0x10000000));
+        DWORD written = 0;
+        Check(::WriteFile(HandleOf(file), bytes.data(), chunk, &written, nullptr));
+        if (written == 0) {
+            ThrowError(ERROR_DISK_FULL);
         }
-        failed_ = true;
+        bytes.remove_prefix(written);
     }
-    std::fill_n(buffer.data(), want, '\0');
-    left_ -= want;
-    return {buffer.data(), want};
+}
+
+void SetEnd(const TFile& file, std::uint64_t size) {
+    Seek(file, size);
+    Check(::SetEndOfFile(HandleOf(file)));
+}
+
+void Flush(const TFile& file) {
+    Check(::FlushFileBuffers(HandleOf(file)));
+}
+
+void TakeAttributes(const TFile& from, const TFile& to) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    Check(::GetFileInformationByHandle(HandleOf(from), &information));
+    FILE_BASIC_INFO basic{}; // times of zero are left as they are
+    basic.FileAttributes =
+        (information.dwFileAttributes &
+         (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)) |
+        FILE_ATTRIBUTE_ARCHIVE;
+    Check(::SetFileInformationByHandle(HandleOf(to), FileBasicInfo, &basic, sizeof basic));
+}
+
+void Rename(const TFile& file, std::u16string_view /*name*/, std::u16string_view newName) {
+    // A name without a folder renames the file within its own folder.
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + newName.size() * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->FileNameLength = static_cast<DWORD>(newName.size() * sizeof(wchar_t));
+    std::copy(newName.begin(), newName.end(), rename->FileName);
+    Check(::SetFileInformationByHandle(HandleOf(file), FileRenameInfo, rename,
+                                       static_cast<DWORD>(buffer.size())));
+}
+
+void Delete(TFile file, std::u16string_view /*name*/) noexcept {
+    FILE_DISPOSITION_INFO remove{TRUE};
+    ::SetFileInformationByHandle(HandleOf(file), FileDispositionInfo, &remove, sizeof remove);
+}
+
+// Under Wine a host's symbolic link looks like a plain file, but its final
+// path names the file it points to. A folder that is itself reached through
+// a link is no concern.
+bool IsOwnFile(const TFile& file, std::u16string_view name) {
+    const std::wstring path = win32::ToWide(FullPath(name));
+    const std::wstring_view fileName = win32::LastNameOf(path);
+    const std::wstring folderName = path.substr(0, path.size() - fileName.size());
+    const win32::TUniqueFile folder(
+        ::CreateFileW(folderName.c_str(), FILE_READ_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder) {
+        return false;
+    }
+    std::wstring expected = FinalPathOf(folder.get());
+    const std::wstring actual = FinalPathOf(HandleOf(file));
+    if (expected.empty() || actual.empty()) {
+        return false;
+    }
+    if (expected.back() != L'\\') {
+        expected += L'\\';
+    }
+    expected += fileName;
+    return ::CompareStringOrdinal(expected.c_str(), static_cast<int>(expected.size()),
+                                  actual.c_str(), static_cast<int>(actual.size()),
+                                  TRUE) == CSTR_EQUAL;
+}
+
+std::u16string DeniedText() {
+    return win32::SystemErrorText(ERROR_ACCESS_DENIED);
+}
+
+std::vector<TFolderEntry> FindFiles(std::u16string_view prefix, std::u16string_view suffix) {
+    std::vector<TFolderEntry> entries;
+    const std::wstring pattern = win32::ToWide(prefix) + L"*" + win32::ToWide(suffix);
+    WIN32_FIND_DATAW found{};
+    const win32::TUniqueSearch search(::FindFirstFileW(pattern.c_str(), &found));
+    if (!search) {
+        return entries;
+    }
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    do {
+        TFolderEntry entry{win32::FromWide(found.cFileName)};
+        entry.Plain =
+            (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
+        const auto since =
+            static_cast<LONGLONG>(Ticks100ns(now) - Ticks100ns(found.ftLastWriteTime));
+        entry.SinceWritten = std::chrono::seconds(since / 10'000'000);
+        if (entry.Name.starts_with(prefix) && entry.Name.ends_with(suffix)) {
+            entries.push_back(std::move(entry));
+        }
+    } while (::FindNextFileW(search.get(), &found));
+    return entries;
+}
+
+std::uint32_t CurrentProcessId() {
+    return ::GetCurrentProcessId();
+}
+
+bool MayBeRunning(std::uint32_t processId) {
+    const win32::TUniqueProcess process(
+        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (!process) {
+        // Any other answer than "no such process" is a process we may not see.
+        return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    }
+    DWORD exitCode = 0;
+    return ::GetExitCodeProcess(process.get(), &exitCode) == FALSE || exitCode == STILL_ACTIVE;
+}
+
+std::uint64_t Stamp() {
+    LARGE_INTEGER stamp{};
+    ::QueryPerformanceCounter(&stamp);
+    return static_cast<std::uint64_t>(stamp.QuadPart);
+}
+
+std::uint64_t Ticks() {
+    return ::GetTickCount64();
+}
+
+void Pause(std::chrono::milliseconds pause) {
+    ::Sleep(static_cast<DWORD>(pause.count()));
 }
 
 size_t AnsiWholeLength(std::string_view bytes) {

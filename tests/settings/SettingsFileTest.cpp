@@ -4,11 +4,17 @@
 #include "LaunchError.h"
 #include "LaunchErrors.h"
 #include "OptionLine.h"
+#include "OtherProcesses.h"
 #include "Printing.h"
 #include "Utf.h"
 #include "WholeText.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace settings {
 namespace {
@@ -48,6 +54,63 @@ TEST(WriteSettingsFileTest, LineBreaksInsideTheLineMakeLinesOfTheirOwn) {
 
     WriteSettingsFile(u"a\nb\rc\0dropped"s);
     EXPECT_EQ(folder.Read("launcher.cfg"), "a\r\nb\r\nc\r\n");
+}
+
+// What launchers that were killed while saving left, and names that only
+// look like it, beside launcher.cfg.
+TEST(WriteSettingsFileTest, RemovesTheNewFilesOfEndedLaunchersOnly) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", "/W800 /H600 /REFRESH:60\r\n");
+    const testing_support::TOtherProcesses others;
+    const std::string dead = std::to_string(others.Ended());
+    const std::string live = std::to_string(others.Running());
+    const std::vector<std::string> removed = {
+        "launcher.cfg." + dead + ".123.tmp",
+        "launcher.cfg." + dead + ".4294967296123.tmp",
+        "launcher.cfg." + std::to_string(testing_support::ThisProcessId()) + ".9.tmp",
+    };
+    // A launcher in another Wine prefix or on another machine looks ended,
+    // but writes its file within moments: one written just now stays.
+    const std::string justWritten = "launcher.cfg." + dead + ".5.tmp";
+    const std::vector<std::string> kept = {
+        justWritten,
+        "launcher.cfg." + live + ".123.tmp",
+        "launcher.cfg." + dead + ".123.tmp.bak",
+        "launcher.cfg." + dead + ".x.tmp",
+        "launcher.cfg." + dead + "..tmp",
+        "launcher.cfg.." + dead + ".1.tmp",
+        "other.cfg." + dead + ".123.tmp",
+        "launcher.cfg.99999999999.1.tmp",
+    };
+    for (const auto& name : removed) {
+        folder.Write(name, "left over");
+    }
+    for (const auto& name : kept) {
+        folder.Write(name, "not ours to take");
+    }
+    // Everything but the one just written was last written two minutes ago.
+    for (const auto& names : {removed, kept}) {
+        for (const auto& name : names) {
+            if (name != justWritten) {
+                const auto file = folder.Path() / name;
+                std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) -
+                                                           std::chrono::minutes(2));
+            }
+        }
+    }
+    const std::string folderName = "launcher.cfg." + dead + ".7.tmp";
+    std::filesystem::create_directory(folder.Path() / folderName);
+
+    WriteSettingsFile(u"/W1024 /H768 /REFRESH:75");
+
+    EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
+    for (const auto& name : removed) {
+        EXPECT_FALSE(folder.Has(name)) << name;
+    }
+    for (const auto& name : kept) {
+        EXPECT_EQ(folder.Read(name), "not ours to take") << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / folderName));
 }
 
 TEST(ReadSettingsTextTest, JoinsLinesWithoutAFinalBreak) {
