@@ -220,94 +220,73 @@ void WriteInPlace(const TFile& present, std::u16string_view target, std::string_
     }
 }
 
-void Replace(std::u16string_view target, std::string_view bytes) {
-    RemoveLeftovers(target);
-    // Opening the present file as its sole writer fails exactly when it must
-    // not be replaced (read-only, no access, in use), and keeps other
-    // launchers out while the new content is prepared.
-    TFile present;
-    try {
-        present = OpenWhenFree(target, platform::TAccess::Write);
-    } catch (const TSystemError& error) {
-        if (error.Refusal() != TRefusal::NotFound) {
-            throw;
-        }
-    }
-    std::optional<TNewFile> replacement;
-    try {
-        replacement.emplace(target);
-    } catch (const TSystemError& error) {
-        if (!present || error.Refusal() != TRefusal::Denied) {
-            throw;
-        }
-        WriteInPlace(present, target, bytes);
-        return;
-    }
-    if (present) {
-        platform::TakeAttributes(present, replacement->File());
-    }
-    try {
-        platform::WriteAt(replacement->File(), 0, bytes);
-        platform::Flush(replacement->File());
-    } catch (const TSystemError&) {
-        throw WriteFailure();
-    }
-    // Nobody may rename over a file that is held open without leave to delete it.
-    present.reset();
-    try {
-        replacement->Rename(target);
-    } catch (const TSystemError& error) {
-        // A folder may refuse the rename while the file itself may be
-        // written: one with the sticky bit, where the file is another
-        // user's. The new file goes again when this returns.
-        if (error.Refusal() != TRefusal::Denied) {
-            throw;
-        }
-        try {
-            present = OpenWhenFree(target, platform::TAccess::Write);
-        } catch (const TSystemError&) {
-            throw error;
-        }
-        WriteInPlace(present, target, bytes);
-        return;
-    }
-    replacement->Keep();
-}
-
 } // namespace
 
-TReadOnlyFile::TReadOnlyFile(std::u16string_view name) {
+TOpenedFile OpenForReading(std::u16string_view name) {
     try {
-        file_ = OpenWhenFree(name, platform::TAccess::Read);
-        left_ = platform::SizeOf(file_);
+        TOpenedFile opened{OpenWhenFree(name, platform::TAccess::Read)};
+        opened.Size = platform::SizeOf(opened.File);
+        return opened;
     } catch (const TSystemError& error) {
         throw OpenFailure(platform::FullPath(name), error.Text());
     }
 }
 
-std::string_view TReadOnlyFile::Read(std::span<char> buffer) {
-    const auto want = static_cast<size_t>(std::min<std::uint64_t>(buffer.size(), left_));
-    if (want > 0 && !failed_) {
-        try {
-            const size_t got = platform::Read(file_, buffer.first(want));
-            if (got > 0) {
-                left_ -= got;
-                return {buffer.data(), got};
-            }
-        } catch (const TSystemError&) {
-        }
-        failed_ = true;
-    }
-    std::fill_n(buffer.data(), want, '\0');
-    left_ -= want;
-    return {buffer.data(), want};
-}
-
-void ReplaceWholeFile(std::u16string_view name, std::string_view bytes) {
+void ReplaceWholeFile(std::u16string_view target, std::string_view bytes) {
     try {
-        Replace(name, bytes);
+        RemoveLeftovers(target);
+        // Opening the present file as its sole writer fails exactly when it must
+        // not be replaced (read-only, no access, in use), and keeps other
+        // launchers out while the new content is prepared.
+        TFile present;
+        try {
+            present = OpenWhenFree(target, platform::TAccess::Write);
+        } catch (const TSystemError& error) {
+            if (error.Refusal() != TRefusal::NotFound) {
+                throw;
+            }
+        }
+        std::optional<TNewFile> replacement;
+        try {
+            replacement.emplace(target);
+        } catch (const TSystemError& error) {
+            if (!present || error.Refusal() != TRefusal::Denied) {
+                throw;
+            }
+            WriteInPlace(present, target, bytes);
+            return;
+        }
+        if (present) {
+            platform::TakeAttributes(present, replacement->File());
+        }
+        try {
+            platform::WriteAt(replacement->File(), 0, bytes);
+            platform::Flush(replacement->File());
+        } catch (const TSystemError&) {
+            throw WriteFailure();
+        }
+        // Nobody may rename over a file that is held open without leave to delete it.
+        present.reset();
+        try {
+            replacement->Rename(target);
+        } catch (const TSystemError& error) {
+            // A folder may refuse the rename while the file itself may be
+            // written: one with the sticky bit, where the file is another
+            // user's. The new file goes again when this returns.
+            if (error.Refusal() != TRefusal::Denied) {
+                throw;
+            }
+            try {
+                present = OpenWhenFree(target, platform::TAccess::Write);
+            } catch (const TSystemError&) {
+                throw error;
+            }
+            WriteInPlace(present, target, bytes);
+            return;
+        }
+        replacement->Keep();
     } catch (const TSystemError& error) {
-        throw CreateFailure(platform::FullPath(name), error.Text());
+        throw CreateFailure(platform::FullPath(target), error.Text());
     }
 }
 

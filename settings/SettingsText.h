@@ -1,41 +1,77 @@
 #pragma once
 
-#include "SafeFile.h"
-#include "TextCoding.h"
-#include "TextLines.h"
+// The text of the settings file: its bytes decoded piece by piece, its
+// lines, and the bytes it is written in.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace settings {
 
-// The settings file is read this many bytes at a time.
-inline constexpr size_t kReadPiece = size_t{1} << 16;
+// The text is converted this many code units at a time when it is written,
+// so that no conversion is ever handed more than its int-sized counts can
+// hold, however large the text.
+inline constexpr size_t kCodingPiece = size_t{1} << 16;
 
-// The text of launcher.cfg, its lines joined by CR LF, piece by piece as the
-// file is read: bytes, then their text, then its lines. No more than one
-// piece of the file is held at a time, and reading stops where the text
-// ends, at its first NUL, unless the rest must still be checked as UTF-8.
-class TSettingsText {
+// Decodes the bytes of a settings file as they arrive, piece by piece, and
+// never splits a character between pieces: UTF-16 LE or BE, or UTF-8, after
+// their byte-order marks, else the ANSI code page. The text ends at its
+// first NUL.
+class TSettingsDecoder {
   public:
-    // Opens launcher.cfg, to be read pieceSize bytes at a time; throws
-    // OpenFailure when it cannot be opened.
-    explicit TSettingsText(size_t pieceSize = kReadPiece);
-
-    // The next piece of the text; empty once the text is over.
-    std::u16string_view Next();
-    // False when the file turned out not to be valid UTF-8 after its mark:
-    // its text is then empty, whatever pieces came before that was known.
-    [[nodiscard]] bool Valid() const { return decoder_.Valid(); }
+    // Appends the text of the next bytes; the `last` of them also end the
+    // file, so that a character they cut off is given for what it is. False
+    // once nothing that follows can change the text: after its NUL, or after
+    // invalid UTF-8.
+    bool Decode(std::string_view bytes, std::u16string& text, bool last = false);
+    // False when the bytes after a UTF-8 mark are not all strict UTF-8: the
+    // whole text is then empty, whatever was appended before that was known.
+    [[nodiscard]] bool Valid() const { return valid_; }
 
   private:
-    TReadOnlyFile file_;
-    TSettingsDecoder decoder_;
-    TLineJoiner lines_;
-    std::string bytes_;
-    std::u16string decoded_;
-    std::u16string joined_;
-    bool finished_ = false;
+    enum class TEncoding { Unknown, Ansi, Utf16Le, Utf16Be, Utf8 };
+
+    // Settles the encoding from the first bytes; false while they may still
+    // turn out to be a mark.
+    bool DetectEncoding(bool final);
+    void DecodeAnsi(std::string_view bytes, bool final, std::u16string& text);
+    void DecodeUtf16(std::string_view bytes, std::u16string& text);
+    void DecodeUtf8(std::string_view bytes, bool final, std::u16string& text);
+
+    TEncoding encoding_ = TEncoding::Unknown;
+    std::string pending_; // a mark or a character that is not yet whole
+    bool ended_ = false;  // the NUL came
+    bool valid_ = true;
 };
+
+// The text in the ANSI code page, converted pieceSize code units at a time
+// without splitting a surrogate pair.
+std::string EncodeSettingsText(std::u16string_view text, size_t pieceSize = kCodingPiece);
+
+enum class TFinalBreak { Without, With };
+
+// Cuts a text into lines the way the settings file is written and read, as
+// it arrives piece by piece, and gives its lines with CR LF between them:
+// CR, LF and CR LF each end a line, a final break adds no empty line, and a
+// NUL ends the text. An empty text has no lines at all.
+class TLineJoiner {
+  public:
+    // Appends to `joined` what the piece adds to the lines.
+    void Feed(std::u16string_view piece, std::u16string& joined);
+    // With TFinalBreak::With the last line gets its CR LF too.
+    void Finish(TFinalBreak finalBreak, std::u16string& joined) const;
+
+  private:
+    void BeginLine(std::u16string& joined);
+
+    bool ended_ = false;        // a NUL came
+    bool hasLines_ = false;     // at least one line began
+    bool pendingBreak_ = false; // a line ended; CR LF follows if another does
+    bool afterCr_ = false;      // an LF now completes a CR LF
+};
+
+// The whole text's lines joined by CR LF, and followed by it when asked.
+std::u16string NormalizeLineBreaks(std::u16string_view text, TFinalBreak finalBreak);
 
 } // namespace settings

@@ -17,7 +17,7 @@ std::u16string DecodeWholeText(std::string_view bytes) {
     settings::TSettingsDecoder decoder;
     std::u16string text;
     decoder.Decode(bytes, text);
-    decoder.Finish(text);
+    decoder.Decode({}, text, true);
     return decoder.Valid() ? settings::NormalizeLineBreaks(text, settings::TFinalBreak::Without)
                            : std::u16string();
 }

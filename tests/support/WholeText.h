@@ -4,7 +4,7 @@
 // piece by piece, joined up, and the same rules applied to all the bytes or
 // all the text at once, to hold the piece-by-piece reading against.
 
-#include "SettingsText.h"
+#include "SettingsFile.h"
 
 #include <string>
 #include <string_view>

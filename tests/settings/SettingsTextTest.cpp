@@ -1,7 +1,6 @@
-#include "TextCoding.h"
-#include "CaseName.h"
 #include "SettingsText.h"
-#include "TextLines.h"
+#include "CaseName.h"
+#include "SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +53,7 @@ std::u16string Decoded(std::string_view bytes, size_t pieceSize = kReadPiece) {
             break;
         }
     }
-    decoder.Finish(text);
+    decoder.Decode({}, text, true);
     return decoder.Valid() ? text : u"";
 }
 
