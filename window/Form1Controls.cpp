@@ -82,12 +82,8 @@ void TForm1::CreateControls() {
         HWND parent = parentRow == std::wstring_view::npos ? handle_ : controls_[parentRow];
         controls_[i] = CreateControl(i, parent);
         switch (row.Kind) {
-        case TKind::Label:
-        case TKind::EditLabel:
-            FitLabel(controls_[i]);
-            break;
         case TKind::ComboBox:
-            FinishComboBox(controls_[i], row);
+            FillComboBox(controls_[i], row);
             break;
         case TKind::Picture:
             ShowBanner(controls_[i]);
@@ -98,6 +94,7 @@ void TForm1::CreateControls() {
         default:
             break;
         }
+        FitToFont(controls_[i], row);
         // Later rows lie on top of earlier ones, as the panels over the
         // banner and over the end of a check box need.
         ::SetWindowPos(controls_[i], HWND_TOP, 0, 0, 0, 0,
@@ -160,23 +157,28 @@ void TForm1::PlaceControls() {
         const UINT keepSize = row.Kind == TKind::Picture ? SWP_NOSIZE : 0;
         ::SetWindowPos(controls_[i], nullptr, place.left, place.top, place.right, place.bottom,
                        keepSize | SWP_NOZORDER | SWP_NOACTIVATE);
-        switch (row.Kind) {
-        case TKind::Label:
-        case TKind::EditLabel:
-            FitLabel(controls_[i]);
-            break;
-        case TKind::ComboBox:
-            FitComboBox(controls_[i], row);
-            break;
-        case TKind::Edit:
-            // An edit field takes the new font's margins only when asked.
-            ::SendMessageW(controls_[i], EM_SETMARGINS, EC_USEFONTINFO, 0);
-            break;
-        default:
-            break;
-        }
+        FitToFont(controls_[i], row);
     }
     LayOutPages();
+}
+
+void TForm1::FitToFont(HWND control, const form1::TControlRow& row) const {
+    switch (row.Kind) {
+    case TKind::Label:
+    case TKind::EditLabel:
+        FitLabel(control);
+        break;
+    case TKind::ComboBox:
+        FitComboBox(control, row);
+        TraceStartup(L"height", row.Name);
+        break;
+    case TKind::Edit:
+        // An edit field takes a new font's margins only when asked.
+        ::SendMessageW(control, EM_SETMARGINS, EC_USEFONTINFO, 0);
+        break;
+    default:
+        break;
+    }
 }
 
 void TForm1::FitLabel(HWND label) {
@@ -185,14 +187,12 @@ void TForm1::FitLabel(HWND label) {
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm1::FinishComboBox(HWND comboBox, const form1::TControlRow& row) {
+void TForm1::FillComboBox(HWND comboBox, const form1::TControlRow& row) {
     for (const std::wstring_view item : row.Items) {
         ::SendMessageW(comboBox, CB_ADDSTRING, 0,
                        reinterpret_cast<LPARAM>(std::wstring(item).c_str()));
     }
     TraceStartup(L"items", row.Name);
-    FitComboBox(comboBox, row);
-    TraceStartup(L"height", row.Name);
     ::SetWindowTextW(comboBox, std::wstring(row.Text).c_str());
     SubclassComboEdit(comboBox);
 }

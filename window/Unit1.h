@@ -56,8 +56,11 @@ class TForm1 {
     // A control's place and size in its parent at the window's density.
     [[nodiscard]] RECT PlaceOf(const form1::TControlRow& row) const;
     // What a control of each kind needs once it is made.
+    void FillComboBox(HWND comboBox, const form1::TControlRow& row);
+    // What a control of each kind needs once it has its font, at start and
+    // at every new density.
+    void FitToFont(HWND control, const form1::TControlRow& row) const;
     static void FitLabel(HWND label);
-    void FinishComboBox(HWND comboBox, const form1::TControlRow& row);
     void FitComboBox(HWND comboBox, const form1::TControlRow& row) const;
     // The window laid out again for another density, every choice kept.
     void OnDensityChanged(int dpi, const RECT& suggested);
