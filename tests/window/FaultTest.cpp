@@ -26,9 +26,9 @@ const std::string kStored = "/W800 /H600 /REFRESH:60\r\n";
 
 // Another program holding launcher.cfg open for writing.
 settings::win32::TUniqueFile OpenForWriting(const fs::path& file) {
-    return settings::win32::TUniqueFile(::CreateFileW(file.c_str(), GENERIC_WRITE,
-                                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return settings::win32::TUniqueFile(
+        ::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 TEST(LauncherFaultTest, FileOpenForWritingElsewhereAtStartSendsThePlayerToTheGameFolder) {
@@ -61,11 +61,26 @@ TEST(LauncherFaultTest, FileOpenForWritingElsewhereAtLaunchIsReported) {
     EXPECT_TRUE(GameStarts(started.Folder.Path()).empty());
 }
 
-// Runs with LAUNCHER_LOCKED_FOLDER naming a folder in which nothing may be
-// created, holding a writable launcher.cfg: the file is written in place.
-TEST(LauncherFaultTest, FolderThatAllowsNoNewFilesStillGetsTheChoices) {
-    const char* unixFolder = std::getenv("LAUNCHER_LOCKED_FOLDER");
-    ASSERT_NE(unixFolder, nullptr) << "LAUNCHER_LOCKED_FOLDER is not set";
+// Folders prepared on the host where launcher.cfg may be written but not
+// replaced by a rename, so that the file is written in place.
+struct TInPlaceCase {
+    const char* Name;
+    const char* Variable; // names the folder
+};
+
+const TInPlaceCase kInPlaceFolders[] = {
+    // Nothing may be created in it, and it holds a writable launcher.cfg.
+    {"folder that allows no new files", "LAUNCHER_LOCKED_FOLDER"},
+    // A shared folder with the sticky bit, where launcher.cfg may be written
+    // but belongs to another user: the rename over it is refused.
+    {"folder that refuses the rename", "LAUNCHER_STICKY_FOLDER"},
+};
+
+class LauncherInPlaceTest : public testing::TestWithParam<TInPlaceCase> {};
+
+TEST_P(LauncherInPlaceTest, FolderStillGetsTheChoices) {
+    const char* unixFolder = std::getenv(GetParam().Variable);
+    ASSERT_NE(unixFolder, nullptr) << GetParam().Variable << " is not set";
     const fs::path folder = WinePathOf(unixFolder);
     TLauncher launcher(folder, WinePathOf(LAUNCHER_EXE));
     ASSERT_NE(launcher.WaitForForm(), nullptr);
@@ -73,24 +88,11 @@ TEST(LauncherFaultTest, FolderThatAllowsNoNewFilesStillGetsTheChoices) {
     const std::string launched = "/W800 /H600 /REFRESH:60\r\n";
     EXPECT_EQ(ReadOnceSized(folder / "launcher.cfg", launched.size()), launched);
     EXPECT_FALSE(launcher.ShowsMessageBox(kErrorCaption));
-    EXPECT_EQ(Listing(folder), "launcher.cfg ");
+    EXPECT_EQ(Listing(folder), "launcher.cfg ") << "no new file is left behind";
 }
 
-// Runs with LAUNCHER_STICKY_FOLDER naming a shared folder with the sticky
-// bit, where launcher.cfg may be written but belongs to another user, so
-// that the rename over it is refused: the file is written in place.
-TEST(LauncherFaultTest, FolderThatRefusesTheRenameStillGetsTheChoices) {
-    const char* unixFolder = std::getenv("LAUNCHER_STICKY_FOLDER");
-    ASSERT_NE(unixFolder, nullptr) << "LAUNCHER_STICKY_FOLDER is not set";
-    const fs::path folder = WinePathOf(unixFolder);
-    TLauncher launcher(folder, WinePathOf(LAUNCHER_EXE));
-    ASSERT_NE(launcher.WaitForForm(), nullptr);
-    ClickCentre(launcher.Control(L"Button1"));
-    const std::string launched = "/W800 /H600 /REFRESH:60\r\n";
-    EXPECT_EQ(ReadOnceSized(folder / "launcher.cfg", launched.size()), launched);
-    EXPECT_FALSE(launcher.ShowsMessageBox(kErrorCaption));
-    EXPECT_EQ(Listing(folder), "launcher.cfg ") << "the temporary file is gone";
-}
+INSTANTIATE_TEST_SUITE_P(Cases, LauncherInPlaceTest, testing::ValuesIn(kInPlaceFolders),
+                         TCaseName());
 
 // Runs with LAUNCHER_LOCKED_LINKED_FOLDER naming a folder prepared on the
 // host: game/, in which nothing may be created, holds launcher.cfg, a
