@@ -4,6 +4,7 @@
 #include "CaseName.h"
 #include "FileHandle.h"
 #include "GameFolder.h"
+#include "ImportHook.h"
 #include "LaunchError.h"
 #include "LaunchErrors.h"
 #include "SettingsFile.h"
@@ -152,8 +153,30 @@ TEST_P(BriefHoldTest, IsWaitedForWhenReadingAndSaving) {
 INSTANTIATE_TEST_SUITE_P(Cases, BriefHoldTest, testing::ValuesIn(kHoldCases),
                          testing_support::TCaseName());
 
-// Names that others left or planted beside launcher.cfg, under the name a
-// temporary file of the launcher's once had.
+// The save names its new file launcher.cfg.<process id>.<number>.tmp, the
+// number from the performance counter. The test sets both, so that it knows
+// the name the save tries first and can plant something there before it.
+class TKnownNewName {
+  public:
+    TKnownNewName()
+        : processId_("kernel32.dll", "GetCurrentProcessId", reinterpret_cast<void*>(&ProcessId)),
+          counter_("kernel32.dll", "QueryPerformanceCounter", reinterpret_cast<void*>(&Counter)) {}
+
+    // What a scanner or an attacker watching the launcher would know.
+    static constexpr const wchar_t* kFirst = L"launcher.cfg.4242.7.tmp";
+
+  private:
+    static DWORD WINAPI ProcessId() { return 4242; }
+    static BOOL WINAPI Counter(LARGE_INTEGER* count) {
+        count->QuadPart = 7;
+        return TRUE;
+    }
+
+    testing_support::TImportHook processId_;
+    testing_support::TImportHook counter_;
+};
+
+// What others left or planted under the name the save tries first.
 struct TPlantedCase {
     const char* Name;
     // Plants what the case is about; the handle, if any, is held meanwhile.
@@ -163,23 +186,23 @@ struct TPlantedCase {
 const TPlantedCase kPlantedCases[] = {
     {"hard link to a file outside",
      [](const std::filesystem::path& outside) {
-         EXPECT_TRUE(::CreateHardLinkW(L"launcher.cfg.tmp", outside.c_str(), nullptr));
+         EXPECT_TRUE(::CreateHardLinkW(TKnownNewName::kFirst, outside.c_str(), nullptr));
          return TUniqueFile();
      }},
     {"folder",
      [](const std::filesystem::path&) {
-         std::filesystem::create_directory("launcher.cfg.tmp");
+         std::filesystem::create_directory(TKnownNewName::kFirst);
          return TUniqueFile();
      }},
     {"read-only file",
      [](const std::filesystem::path&) {
-         std::ofstream("launcher.cfg.tmp") << "left over";
-         EXPECT_TRUE(::SetFileAttributesW(L"launcher.cfg.tmp", FILE_ATTRIBUTE_READONLY));
+         std::ofstream(TKnownNewName::kFirst) << "left over";
+         EXPECT_TRUE(::SetFileAttributesW(TKnownNewName::kFirst, FILE_ATTRIBUTE_READONLY));
          return TUniqueFile();
      }},
     {"file held open elsewhere",
      [](const std::filesystem::path&) {
-         return TUniqueFile(::CreateFileW(L"launcher.cfg.tmp", GENERIC_WRITE, 0, nullptr,
+         return TUniqueFile(::CreateFileW(TKnownNewName::kFirst, GENERIC_WRITE, 0, nullptr,
                                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
      }},
 };
@@ -192,8 +215,9 @@ TEST_P(PlantedNameTest, IsNeitherWrittenThroughNorInTheWay) {
     outsideFolder.Write(outside.filename(), "the player's own bytes");
     const TGameFolder folder;
     folder.Write("launcher.cfg", kOldBytes);
-    const std::string plantedBefore = "launcher.cfg launcher.cfg.tmp ";
+    const std::string plantedBefore = "launcher.cfg launcher.cfg.4242.7.tmp ";
     {
+        const TKnownNewName known;
         const TUniqueFile held = GetParam().Plant(outside);
         ASSERT_EQ(folder.Listing(), plantedBefore);
         WriteSettingsFile(kNewLine);
@@ -201,7 +225,7 @@ TEST_P(PlantedNameTest, IsNeitherWrittenThroughNorInTheWay) {
     }
     EXPECT_EQ(outsideFolder.Read(outside.filename()), "the player's own bytes");
     EXPECT_EQ(folder.Listing(), plantedBefore) << "nothing of the launcher's left behind";
-    ::SetFileAttributesW(L"launcher.cfg.tmp", FILE_ATTRIBUTE_NORMAL);
+    ::SetFileAttributesW(TKnownNewName::kFirst, FILE_ATTRIBUTE_NORMAL);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlantedNameTest, testing::ValuesIn(kPlantedCases),
@@ -209,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlantedNameTest, testing::ValuesIn(kPlantedCases
 
 // Runs with LAUNCHER_PLANTED_LINK naming a folder prepared on the host, where
 // Wine makes no symbolic links: game/ holds launcher.cfg and a symbolic link
-// launcher.cfg.tmp to the file outside/own.
+// launcher.cfg.4242.7.tmp to the file outside/own.
 TEST(PlantedLinkTest, SymbolicLinkIsNotWrittenThrough) {
     const char* prepared = std::getenv("LAUNCHER_PLANTED_LINK");
     ASSERT_NE(prepared, nullptr) << "LAUNCHER_PLANTED_LINK is not set";
@@ -217,8 +241,11 @@ TEST(PlantedLinkTest, SymbolicLinkIsNotWrittenThrough) {
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(root / "game");
     const std::string listing = testing_support::Listing(root / "game");
-    ASSERT_EQ(listing, "launcher.cfg launcher.cfg.tmp ");
-    WriteSettingsFile(kNewLine);
+    ASSERT_EQ(listing, "launcher.cfg launcher.cfg.4242.7.tmp ");
+    {
+        const TKnownNewName known;
+        WriteSettingsFile(kNewLine);
+    }
     std::filesystem::current_path(previous);
     std::ifstream written(root / "game" / "launcher.cfg", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}),

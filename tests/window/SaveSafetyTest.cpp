@@ -309,6 +309,18 @@ TEST(SaveSafetyTest, TwoLaunchersSavingInTurnNeverMissTheFile) {
     EXPECT_EQ(folder.Listing(), "Launcher.exe launcher.cfg ");
 }
 
+// The path Windows resolves a file to: under Wine a host's symbolic link
+// looks like a plain file, but resolves to the file it points to.
+std::wstring ResolvedPathOf(const fs::path& file, DWORD flags = 0) {
+    const settings::win32::TUniqueFile opened(
+        ::CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, flags, nullptr));
+    wchar_t path[MAX_PATH]{};
+    ::GetFinalPathNameByHandleW(opened.get(), path, MAX_PATH, 0);
+    return path;
+}
+
 // Runs with LAUNCHER_LINKED_FOLDER naming a folder prepared on the host,
 // where Wine makes no symbolic links: game/launcher.cfg links to
 // outside/config, and game/launcher.cfg.1.1.tmp, a leftover of a process long
@@ -322,11 +334,15 @@ TEST(SaveSafetyTest, LinkedFileIsNeitherDeletedNorWrittenThrough) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     const std::string config = read(root / "outside" / "config");
-    ASSERT_EQ(config, "/W800 /H600 /REFRESH:60\r\n");
+    ASSERT_EQ(config, LineFor("outside"));
+    const std::wstring inGame =
+        ResolvedPathOf(root / "game", FILE_FLAG_BACKUP_SEMANTICS) + L"\\launcher.cfg";
+    ASSERT_NE(ResolvedPathOf(root / "game" / "launcher.cfg"), inGame) << "not a link";
     TLauncher launcher(root / "game", WinePathOf(LAUNCHER_EXE));
     ASSERT_NE(launcher.WaitForForm(), nullptr);
     ASSERT_TRUE(LaunchWithNick(launcher, "linked"));
-    EXPECT_EQ(read(root / "game" / "launcher.cfg"), "/W800 /H600 /REFRESH:60\r\n");
+    EXPECT_EQ(read(root / "game" / "launcher.cfg"), LineFor("linked"));
+    EXPECT_EQ(ResolvedPathOf(root / "game" / "launcher.cfg"), inGame) << "still a link";
     EXPECT_EQ(read(root / "outside" / "config"), config);
     EXPECT_EQ(read(root / "outside" / "own"), "the player's own bytes");
     EXPECT_EQ(Listing(root / "game"), "launcher.cfg ");
