@@ -231,7 +231,7 @@ TEST(LauncherActionsTest, SiteButtonOpensTheModPageInTheBrowser) {
         return line;
     };
     EXPECT_TRUE(WaitUntil([&] { return !opened().empty(); }));
-    EXPECT_EQ(opened(), LAUNCHER_MOD_URL);
+    EXPECT_EQ(opened(), kModPage);
     EXPECT_FALSE(started.Folder.Has("game-starts.log"));
 }
 

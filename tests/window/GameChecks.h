@@ -29,5 +29,7 @@ bool ShowsIcon(HWND messageBox);
 
 inline const std::wstring kErrorCaption = L"Launcher";
 inline const std::wstring kWrongFolderCaption = L"В РОТ МНЕ НОГИ";
+// The web page " Cайт мода" opens in a build that names no page of its own.
+inline const std::string kModPage = "http://example.com/";
 
 } // namespace testing_support

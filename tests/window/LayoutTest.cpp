@@ -27,7 +27,7 @@ class TFontAt {
         font.lfHeight = -((kCharacterHeightAt96 * dpi + 48) / 96);
         font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
         font.lfCharSet = DEFAULT_CHARSET;
-        form1::kFontName.copy(font.lfFaceName, LF_FACESIZE - 1);
+        std::wstring_view(L"Tahoma").copy(font.lfFaceName, LF_FACESIZE - 1);
         font_ = ::CreateFontIndirectW(&font);
         dc_ = ::GetDC(nullptr);
         previous_ = ::SelectObject(dc_, font_);

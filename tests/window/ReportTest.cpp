@@ -35,7 +35,8 @@ TEST(ErrorReportTest, StaysUpWhileAQuitIsPendingAndKeepsTheQuit) {
         quitAfter = ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
         exitCode = quit.wParam;
     });
-    HWND box = WaitForBox(window::ApplicationTitle());
+    // The caption is the executable's name without its extension.
+    HWND box = WaitForBox(L"window_unit_tests");
     ASSERT_NE(box, nullptr);
     // The box's loop takes a message, and then another: a quit it took in
     // between would have closed it.

@@ -86,7 +86,7 @@ TEST_F(LauncherResourcesTest, VersionInformationNamesTheProduct) {
         return std::wstring(text);
     };
     EXPECT_EQ(value(L"ProductName"), L"Worms 4: Mayhem mod launcher");
-    EXPECT_EQ(value(L"ProductVersion"), testing_support::Widen(LAUNCHER_VERSION));
+    EXPECT_EQ(value(L"ProductVersion"), L"1.0.0");
     EXPECT_FALSE(value(L"FileDescription").empty());
 }
 
