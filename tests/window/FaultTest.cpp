@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -204,7 +205,7 @@ TEST(LauncherFaultTest, NoBrowserIsNoConcernOfTheLauncher) {
     TStartedLauncher started(kStored);
     ASSERT_NE(started.Form, nullptr);
     ClickCentre(started.Launcher.Control(L"Button2"));
-    EXPECT_TRUE(WaitUntil([&] { return noBrowser.Asked() == LAUNCHER_MOD_URL; }))
+    EXPECT_TRUE(WaitUntil([&] { return noBrowser.Asked() == kModPage; }))
         << "the browser was asked for: " << noBrowser.Asked();
     EXPECT_FALSE(started.Launcher.ShowsMessageBox(kErrorCaption));
     EXPECT_TRUE(::IsWindowVisible(started.Form));
@@ -248,11 +249,85 @@ size_t HandleCountOf(DWORD processId) {
         }));
 }
 
+// An entry of the GDI handle table that the system maps into each process
+// (the PEB's GdiSharedHandleTable): Wine keeps one table per process and
+// counts no GDI objects for GetGuiResources, but an entry of a live object
+// has a type.
+struct TGdiEntry {
+    ULONG64 Object;
+    ULONG Owner;
+    USHORT Unique;
+    UCHAR Type;
+    UCHAR Flags;
+    ULONG64 User;
+};
+constexpr size_t kGdiEntries = 0x10000;
+
+DWORD GdiObjectsOf(HANDLE process) {
+    if (const DWORD counted = ::GetGuiResources(process, GR_GDIOBJECTS); counted != 0) {
+        return counted;
+    }
+    using TQuery = LONG(WINAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+    const auto query = reinterpret_cast<TQuery>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    struct {
+        PVOID Reserved1;
+        PVOID PebBaseAddress;
+        PVOID Reserved2[4];
+    } basic{};
+    constexpr ULONG kProcessBasicInformation = 0;
+    if (query(process, kProcessBasicInformation, &basic, sizeof basic, nullptr) != 0) {
+        return 0;
+    }
+    constexpr size_t kGdiTableInPeb = 0xF8;
+    PVOID table = nullptr;
+    std::vector<TGdiEntry> entries(kGdiEntries);
+    if (!::ReadProcessMemory(process,
+                             static_cast<const char*>(basic.PebBaseAddress) + kGdiTableInPeb,
+                             &table, sizeof table, nullptr) ||
+        table == nullptr ||
+        !::ReadProcessMemory(process, table, entries.data(), entries.size() * sizeof(TGdiEntry),
+                             nullptr)) {
+        return 0;
+    }
+    return static_cast<DWORD>(std::count_if(
+        entries.begin(), entries.end(), [](const TGdiEntry& entry) { return entry.Type != 0; }));
+}
+
+struct TWindowSearch {
+    DWORD ProcessId;
+    DWORD Count = 0;
+};
+
+BOOL CALLBACK CountChild(HWND /*window*/, LPARAM search) {
+    ++reinterpret_cast<TWindowSearch*>(search)->Count;
+    return TRUE;
+}
+
+BOOL CALLBACK CountTopLevel(HWND window, LPARAM search) {
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner == reinterpret_cast<TWindowSearch*>(search)->ProcessId) {
+        ++reinterpret_cast<TWindowSearch*>(search)->Count;
+        ::EnumChildWindows(window, CountChild, search);
+    }
+    return TRUE;
+}
+
+// The launcher's windows, top-level and child: Wine counts no window objects
+// for GetGuiResources either.
+DWORD WindowsOf(DWORD processId) {
+    TWindowSearch search{processId};
+    ::EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.Count;
+}
+
 TCounts CountsOf(const TLauncher& launcher) {
     TCounts counts;
     counts.Handles = HandleCountOf(launcher.ProcessId());
-    counts.GdiObjects = ::GetGuiResources(launcher.Process(), GR_GDIOBJECTS);
-    counts.UserObjects = ::GetGuiResources(launcher.Process(), GR_USEROBJECTS);
+    counts.GdiObjects = GdiObjectsOf(launcher.Process());
+    counts.UserObjects = std::max(::GetGuiResources(launcher.Process(), GR_USEROBJECTS),
+                                  WindowsOf(launcher.ProcessId()));
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof memory;
     ::GetProcessMemoryInfo(launcher.Process(), &memory, sizeof memory);
@@ -271,6 +346,9 @@ TEST(LauncherFaultTest, TwoHundredLaunchesInARowLeakNothing) {
     const TCounts before = CountsOf(started.Launcher);
     ASSERT_GT(before.Handles, 0U);
     ASSERT_GT(before.WorkingSet, 0U);
+    // Fonts, brushes, the banner; the form and its 21 controls.
+    ASSERT_GT(before.GdiObjects, 0U);
+    ASSERT_GT(before.UserObjects, 21U);
     for (int i = 0; i < 200; ++i) {
         ::SendMessageW(button, BM_CLICK, 0, 0);
     }
@@ -278,10 +356,6 @@ TEST(LauncherFaultTest, TwoHundredLaunchesInARowLeakNothing) {
     EXPECT_LE(after.Handles, before.Handles);
     EXPECT_LE(after.WorkingSet, before.WorkingSet + (SIZE_T{1} << 20U));
     EXPECT_EQ(started.Folder.Read("launcher.cfg"), kStored);
-    if (before.GdiObjects == 0 || before.UserObjects == 0) {
-        GTEST_SKIP() << "the system keeps no count of GDI or window objects (Wine answers 0); "
-                        "those checks need Windows";
-    }
     EXPECT_LE(after.GdiObjects, before.GdiObjects);
     EXPECT_LE(after.UserObjects, before.UserObjects);
 }
