@@ -1,8 +1,9 @@
 #pragma once
 
 // launcher.cfg read whole, for tests: the text the launcher's reader gives
-// piece by piece, joined up, and the same rules applied to all the bytes or
-// all the text at once, to hold the piece-by-piece reading against.
+// piece by piece, joined up; and, to hold it against, the reading rules
+// written out once more, plainly and on their own, applied to all the bytes
+// at once.
 
 #include "SettingsFile.h"
 
@@ -17,7 +18,9 @@ namespace testing_support {
 // Throws TLaunchError when it cannot be opened.
 std::u16string ReadSettingsText(size_t pieceSize = settings::kReadPiece);
 
-// The same text of the file's bytes, all decoded in one go.
+// The text of the file's bytes by the rules: UTF-16 LE or BE or strict
+// UTF-8 after their byte-order marks (empty when the UTF-8 is not strict),
+// else the ANSI code page; a NUL ends the text; lines joined by CR LF.
 std::u16string DecodeWholeText(std::string_view bytes);
 
 // The runs of text between single spaces, as views into the text, so the
