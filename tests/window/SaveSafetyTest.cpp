@@ -312,10 +312,9 @@ TEST(SaveSafetyTest, TwoLaunchersSavingInTurnNeverMissTheFile) {
 // The path Windows resolves a file to: under Wine a host's symbolic link
 // looks like a plain file, but resolves to the file it points to.
 std::wstring ResolvedPathOf(const fs::path& file, DWORD flags = 0) {
-    const settings::win32::TUniqueFile opened(
-        ::CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
-                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, flags, nullptr));
+    const settings::win32::TUniqueFile opened(::CreateFileW(
+        file.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, flags, nullptr));
     wchar_t path[MAX_PATH]{};
     ::GetFinalPathNameByHandleW(opened.get(), path, MAX_PATH, 0);
     return path;
