@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -255,6 +256,86 @@ TEST(PlantedLinkTest, SymbolicLinkIsNotWrittenThrough) {
     EXPECT_EQ(testing_support::Listing(root / "game"), listing);
 }
 
+// The calls a save makes that change a file or reach the disk, in the order
+// it makes them: what a power cut or a kill between two of them would leave
+// depends on that order. Each names its file by the order in which the save
+// first touched it (A, B, ...) and a write its size.
+class TFileCallLog {
+  public:
+    TFileCallLog()
+        : write_("kernel32.dll", "WriteFile", reinterpret_cast<void*>(&Write)),
+          flush_("kernel32.dll", "FlushFileBuffers", reinterpret_cast<void*>(&Flush)),
+          end_("kernel32.dll", "SetEndOfFile", reinterpret_cast<void*>(&End)),
+          information_("kernel32.dll", "SetFileInformationByHandle",
+                       reinterpret_cast<void*>(&Information)) {
+        current_ = this;
+    }
+    TFileCallLog(const TFileCallLog&) = delete;
+    TFileCallLog& operator=(const TFileCallLog&) = delete;
+    ~TFileCallLog() { current_ = nullptr; }
+
+    [[nodiscard]] const std::vector<std::string>& Calls() const { return calls_; }
+
+  private:
+    void Note(HANDLE file, const std::string& call) {
+        const auto known = std::find(files_.begin(), files_.end(), file);
+        const auto index = static_cast<char>(known - files_.begin());
+        if (known == files_.end()) {
+            files_.push_back(file);
+        }
+        calls_.push_back(call + " " + static_cast<char>('A' + index));
+    }
+
+    static BOOL WINAPI Write(HANDLE file, LPCVOID bytes, DWORD size, LPDWORD written,
+                             LPOVERLAPPED overlapped) {
+        current_->Note(file, "write " + std::to_string(size));
+        return current_->write_.Original<decltype(&::WriteFile)>()(file, bytes, size, written,
+                                                                   overlapped);
+    }
+    static BOOL WINAPI Flush(HANDLE file) {
+        current_->Note(file, "flush");
+        return current_->flush_.Original<decltype(&::FlushFileBuffers)>()(file);
+    }
+    static BOOL WINAPI End(HANDLE file) {
+        current_->Note(file, "end");
+        return current_->end_.Original<decltype(&::SetEndOfFile)>()(file);
+    }
+    static BOOL WINAPI Information(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information,
+                                   DWORD size) {
+        const char* call = kind == FileRenameInfo        ? "rename"
+                           : kind == FileDispositionInfo ? "delete"
+                           : kind == FileBasicInfo       ? "attributes"
+                                                         : "information";
+        current_->Note(file, call);
+        return current_->information_.Original<decltype(&::SetFileInformationByHandle)>()(
+            file, kind, information, size);
+    }
+
+    static inline TFileCallLog* current_ = nullptr;
+    std::vector<HANDLE> files_;
+    std::vector<std::string> calls_;
+    testing_support::TImportHook write_;
+    testing_support::TImportHook flush_;
+    testing_support::TImportHook end_;
+    testing_support::TImportHook information_;
+};
+
+TEST(Win32SettingsFileTest, NewFileReachesTheDiskWholeBeforeItTakesTheName) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", kOldBytes);
+    std::vector<std::string> calls;
+    {
+        const TFileCallLog log;
+        WriteSettingsFile(kNewLine);
+        calls = log.Calls();
+    }
+    // The old file (never written) is only looked at; the new one, A, is
+    // given its attributes, written, flushed, and then renamed.
+    const std::vector<std::string> expected = {"attributes A", "write 26 A", "flush A", "rename A"};
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
+}
+
 TEST(Win32SettingsFileTest, ReplacedFileKeepsItsAttributes) {
     const TGameFolder folder;
     folder.Write("launcher.cfg", kOldBytes);
@@ -305,6 +386,43 @@ TEST(SmallDiskTest, InPlaceWriteThatRunsOutOfSpaceKeepsTheOldLine) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}),
               "/W1024 /H768 /REFRESH:75 //nosound\r\n");
     EXPECT_EQ(testing_support::Listing("."), "launcher.cfg ");
+    std::filesystem::current_path(previous);
+}
+
+// The same folder: each step of a write in place reaches the disk before the
+// next begins, so that a power cut leaves the old line or the new one. A
+// longer line first takes its room beyond the old end, behind two zero
+// bytes; a shorter one is ended by a zero byte; the end is set last.
+TEST(SmallDiskTest, InPlaceWriteReachesTheDiskStepByStep) {
+    const char* disk = std::getenv("LAUNCHER_SMALL_DISK");
+    ASSERT_NE(disk, nullptr) << "LAUNCHER_SMALL_DISK is not set";
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(testing_support::WinePathOf(disk) / "locked");
+    const std::u16string shorter = u"/W1 /H2 /REFRESH:3";                // 20 bytes with CR LF
+    const std::u16string longer = u"/W1024 /H768 /REFRESH:75 //nosound"; // 36
+    WriteSettingsFile(shorter);
+    std::vector<std::string> growing;
+    std::vector<std::string> shrinking;
+    {
+        const TFileCallLog log;
+        WriteSettingsFile(longer);
+        growing = log.Calls();
+    }
+    {
+        const TFileCallLog log;
+        WriteSettingsFile(shorter);
+        shrinking = log.Calls();
+    }
+    // 2 zero bytes after the old 20, the new line's last 14 bytes after
+    // them, then its first 22 over the old line and the zeros.
+    const std::vector<std::string> expectedGrowing = {
+        "write 2 A", "write 14 A", "flush A", "write 22 A", "flush A", "end A", "flush A"};
+    EXPECT_EQ(growing, expectedGrowing);
+    // 20 bytes and the zero byte over the old 36.
+    const std::vector<std::string> expectedShrinking = {"write 21 A", "flush A", "end A",
+                                                        "flush A"};
+    EXPECT_EQ(shrinking, expectedShrinking);
+    EXPECT_EQ(ReadSettingsText(), shorter);
     std::filesystem::current_path(previous);
 }
 
