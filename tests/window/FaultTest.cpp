@@ -211,6 +211,28 @@ TEST(LauncherFaultTest, NoBrowserIsNoConcernOfTheLauncher) {
     EXPECT_TRUE(::IsWindowVisible(started.Form));
 }
 
+// Others may write to the game's folder. A DLL planted there under the name
+// of one that the launcher, or a library it uses, looks for must never be
+// loaded: not at start, not on "Запуск" or " Cайт мода".
+TEST(LauncherFaultTest, DllsPlantedInTheGameFolderAreNeverLoaded) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", kStored);
+    InstallGame(folder.Path());
+    for (const char* name : {"comctl32", "uxtheme", "ole32", "shell32", "shcore", "shlwapi",
+                             "version", "dwmapi", "imm32", "msctf", "propsys", "winmm"}) {
+        fs::copy_file(WinePathOf(PLANTED_DLL), folder.Path() / (std::string(name) + ".dll"));
+    }
+    TLauncher launcher(folder);
+    ASSERT_NE(launcher.WaitForForm(), nullptr);
+    ClickCentre(launcher.Control(L"Button1"));
+    ASSERT_TRUE(WaitUntil([&] { return GameStarts(folder.Path()).size() == 1; }));
+    ::SendMessageW(launcher.Control(L"Button2"), BM_CLICK, 0, 0);
+    // The process's module list is no witness: Wine lists a DLL of its own
+    // under the path where it found a file of that name, so the planted
+    // DLL's mark is.
+    EXPECT_FALSE(folder.Has("planted-dll-was-loaded"));
+}
+
 struct TCounts {
     size_t Handles = 0;
     DWORD GdiObjects = 0;
