@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -335,6 +336,68 @@ TEST(Win32SettingsFileTest, NewFileReachesTheDiskWholeBeforeItTakesTheName) {
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
 }
+
+// The bytes the reader takes from files, through the system's ReadFile.
+class TBytesRead {
+  public:
+    TBytesRead() : read_("kernel32.dll", "ReadFile", reinterpret_cast<void*>(&Read)) {
+        current_ = this;
+    }
+    TBytesRead(const TBytesRead&) = delete;
+    TBytesRead& operator=(const TBytesRead&) = delete;
+    ~TBytesRead() { current_ = nullptr; }
+
+    [[nodiscard]] std::uint64_t Count() const { return count_; }
+
+  private:
+    static BOOL WINAPI Read(HANDLE file, LPVOID bytes, DWORD size, LPDWORD got,
+                            LPOVERLAPPED overlapped) {
+        const BOOL done =
+            current_->read_.Original<decltype(&::ReadFile)>()(file, bytes, size, got, overlapped);
+        current_->count_ += *got;
+        return done;
+    }
+
+    static inline TBytesRead* current_ = nullptr;
+    std::uint64_t count_ = 0;
+    testing_support::TImportHook read_;
+};
+
+struct TNulCase {
+    const char* Name;
+    std::string Head; // a mark and "/W800 /H600", then a NUL
+    std::string Zero;
+    std::uint64_t Read;
+};
+
+// 4 MiB after the NUL; the file is read 64 KiB at a time.
+constexpr std::uint64_t kAfterNul = 4 << 20;
+const TNulCase kNulCases[] = {
+    {"code page", "/W800 /H600", std::string(1, '\0'), 65536},
+    {"UTF-16", "\xFF\xFE/\0W\0\x38\0\x30\0\x30\0 \0/\0H\0\x36\0\x30\0\x30\0"s, std::string(2, '\0'),
+     65536},
+    // The bytes after the NUL must still be valid UTF-8: all are read.
+    {"UTF-8", "\xEF\xBB\xBF/W800 /H600", std::string(1, '\0'), 14 + 1 + kAfterNul},
+};
+
+class NulEndTest : public testing::TestWithParam<TNulCase> {};
+
+TEST_P(NulEndTest, NothingAfterTheNulIsReadUnlessItMustBeChecked) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", GetParam().Head + GetParam().Zero + std::string(kAfterNul, 'x'));
+    TLaunchSettings settings;
+    std::uint64_t read = 0;
+    {
+        const TBytesRead bytes;
+        ReadSettingsFile(settings);
+        read = bytes.Count();
+    }
+    EXPECT_EQ(settings.Resolution, u"800x600");
+    EXPECT_EQ(read, GetParam().Read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NulEndTest, testing::ValuesIn(kNulCases),
+                         testing_support::TCaseName());
 
 TEST(Win32SettingsFileTest, ReplacedFileKeepsItsAttributes) {
     const TGameFolder folder;
