@@ -1,14 +1,17 @@
 # Shared by the scripts in tools/: package installation and a private display.
 
+# libclang-rt-dev brings the sanitizers' and libFuzzer's runtime of the
+# release's clang, whichever version that is.
 packages=(
-    cmake ninja-build g++ clang lld llvm clang-tidy libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
+    cmake ninja-build g++ clang lld llvm clang-tidy libclang-rt-dev googletest libgtest-dev libbenchmark-dev
     g++-mingw-w64-x86-64 wine wine64 xvfb xauth x11-utils xdotool imagemagick fonts-wine
     locales util-linux strace zip unzip python3 libstb-dev
 )
 
+# Installs what is missing of the list above and of the packages named.
 install_missing_packages() {
     local missing=()
-    for package in "${packages[@]}"; do
+    for package in "${packages[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
             missing+=("$package")
     done
@@ -34,14 +37,15 @@ on_exit() {
 }
 
 # Starts Xvfb on a display it picks itself (another run may start one at the
-# same moment) and stops it when the script exits.
+# same moment) and stops it when the script exits. A busy machine may take
+# a while: the display gets the minute that windows get.
 start_xvfb() {
     local number_file
     number_file=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
     xvfb_pid=$!
     on_exit "kill $xvfb_pid 2>/dev/null || true"
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         if [ -s "$number_file" ]; then
             export DISPLAY=":$(head -n 1 "$number_file")"
             rm -f "$number_file"
@@ -78,9 +82,23 @@ wait_for_window() {
     return 1
 }
 
-# Saves a PNG of one window once it has had a moment to paint.
+# Saves a PNG of one window once it has painted: when two captures in a row
+# are the same and show more than the few colours of a bare frame (the
+# banner brings many). Gives up after a minute.
 capture_window() {
-    sleep 1
+    local previous="" current
     mkdir -p "$(dirname "$2")"
-    /usr/bin/import -window "$1" "$2"
+    for _ in $(seq 600); do
+        current=$(/usr/bin/import -window "$1" png:- 2>/dev/null | tee "$2.part" | sha256sum)
+        if [ "$current" = "$previous" ] &&
+            [ "$(/usr/bin/identify -format %k "$2.part" 2>/dev/null)" -gt 16 ]; then
+            mv "$2.part" "$2"
+            return 0
+        fi
+        previous=$current
+        sleep 0.1
+    done
+    rm -f "$2.part"
+    echo "window $1 did not finish painting" >&2
+    return 1
 }
