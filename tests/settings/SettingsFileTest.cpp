@@ -76,6 +76,8 @@ TEST(WriteSettingsFileTest, RemovesTheNewFilesOfEndedLaunchersOnly) {
         justWritten,
         "launcher.cfg." + live + ".123.tmp",
         "launcher.cfg." + dead + ".123.tmp.bak",
+        "launcher.cfg." + dead + ".123.old.tmp",
+        "launcher.cfg." + dead + ".123x.tmp",
         "launcher.cfg." + dead + ".x.tmp",
         "launcher.cfg." + dead + "..tmp",
         "launcher.cfg.." + dead + ".1.tmp",
