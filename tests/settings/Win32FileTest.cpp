@@ -260,11 +260,14 @@ TEST(PlantedLinkTest, SymbolicLinkIsNotWrittenThrough) {
 // The calls a save makes that change a file or reach the disk, in the order
 // it makes them: what a power cut or a kill between two of them would leave
 // depends on that order. Each names its file by the order in which the save
-// first touched it (A, B, ...) and a write its size.
+// first touched it (A, B, ...) and a write its size. The first
+// `deniedRenames` renames are refused as Windows refuses a rename over a
+// file that a reader holds: access denied.
 class TFileCallLog {
   public:
-    TFileCallLog()
-        : write_("kernel32.dll", "WriteFile", reinterpret_cast<void*>(&Write)),
+    explicit TFileCallLog(int deniedRenames = 0)
+        : deniedRenames_(deniedRenames),
+          write_("kernel32.dll", "WriteFile", reinterpret_cast<void*>(&Write)),
           flush_("kernel32.dll", "FlushFileBuffers", reinterpret_cast<void*>(&Flush)),
           end_("kernel32.dll", "SetEndOfFile", reinterpret_cast<void*>(&End)),
           information_("kernel32.dll", "SetFileInformationByHandle",
@@ -308,11 +311,18 @@ class TFileCallLog {
                            : kind == FileBasicInfo       ? "attributes"
                                                          : "information";
         current_->Note(file, call);
+        if (kind == FileRenameInfo && current_->deniedRenames_ > 0) {
+            --current_->deniedRenames_;
+            current_->calls_.back() += " (denied)";
+            ::SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
         return current_->information_.Original<decltype(&::SetFileInformationByHandle)>()(
             file, kind, information, size);
     }
 
     static inline TFileCallLog* current_ = nullptr;
+    int deniedRenames_;
     std::vector<HANDLE> files_;
     std::vector<std::string> calls_;
     testing_support::TImportHook write_;
@@ -398,6 +408,26 @@ TEST_P(NulEndTest, NothingAfterTheNulIsReadUnlessItMustBeChecked) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NulEndTest, testing::ValuesIn(kNulCases),
                          testing_support::TCaseName());
+
+// Windows refuses a rename over a file that a scanner holds without leave
+// to delete it, as access denied: the rename is tried again, and the file
+// is neither written in place nor refused.
+TEST(Win32SettingsFileTest, RenameRefusedWhileTheFileIsHeldIsTriedAgain) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", kOldBytes);
+    std::vector<std::string> calls;
+    {
+        const TFileCallLog log(3);
+        WriteSettingsFile(kNewLine);
+        calls = log.Calls();
+    }
+    const std::vector<std::string> expected = {
+        "attributes A",      "write 26 A",        "flush A", "rename A (denied)",
+        "rename A (denied)", "rename A (denied)", "rename A"};
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
+    EXPECT_EQ(folder.Listing(), "launcher.cfg ");
+}
 
 TEST(Win32SettingsFileTest, ReplacedFileKeepsItsAttributes) {
     const TGameFolder folder;
