@@ -158,12 +158,18 @@ TEST(ReadSettingsFileTest, UnicodeFilesAreReadAndWrittenBackInTheCodePage) {
 }
 
 TEST(ReadSettingsFileTest, InvalidUtf8ChangesNothingAndIsNoFailure) {
-    const TGameFolder folder;
-    folder.Write("launcher.cfg", "\xEF\xBB\xBF/W800 /H600 \xFF //nosound\r\n");
-    TLaunchSettings settings{.Resolution = u"680x480", .Refresh = u"60 Гц"};
-    const TLaunchSettings before = settings;
-    ReadSettingsFile(settings);
-    EXPECT_EQ(settings, before);
+    // The bad byte in the first piece read, and far behind the tokens, in a
+    // later piece.
+    for (const std::string& bytes :
+         {"\xEF\xBB\xBF/W800 /H600 \xFF //nosound\r\n"s,
+          "\xEF\xBB\xBF/W800 /H600 //nosound" + std::string(size_t{2} << 16U, ' ') + "\xFF"}) {
+        const TGameFolder folder;
+        folder.Write("launcher.cfg", bytes);
+        TLaunchSettings settings{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+        const TLaunchSettings before = settings;
+        ReadSettingsFile(settings);
+        EXPECT_EQ(settings, before) << bytes.size() << " bytes";
+    }
 }
 
 TEST(ReadSettingsFileTest, MissingFileFailsBeforeChangingAnything) {
