@@ -133,12 +133,14 @@ TEST_F(LauncherInputTest, TabWalksTheControlsInOrderAndPassesOverPanels) {
     ASSERT_TRUE(WaitForFocus(L"Button1")) << "the focus starts on Запуск";
     const form1::TControlName order[] = {L"PageControl1", L"CheckBox1", L"CheckBox2", L"ComboBox1",
                                          L"ComboBox2",    L"Button2",   L"Button1"};
+    // Each step starts where the last one ended: the first wrong one ends
+    // the test.
     for (const auto name : order) {
         PressKey(VK_TAB);
-        EXPECT_TRUE(WaitForFocus(name)) << NameOf(name);
+        ASSERT_TRUE(WaitForFocus(name)) << NameOf(name);
     }
     PressKey(VK_TAB, VK_SHIFT);
-    EXPECT_TRUE(WaitForFocus(L"Button2")) << "Shift+Tab goes back";
+    ASSERT_TRUE(WaitForFocus(L"Button2")) << "Shift+Tab goes back";
 
     // On the second page the tab order runs through the panel to the name field.
     PressKey(VK_TAB);
@@ -151,7 +153,7 @@ TEST_F(LauncherInputTest, TabWalksTheControlsInOrderAndPassesOverPanels) {
                                           L"Button2"};
     for (const auto name : second) {
         PressKey(VK_TAB);
-        EXPECT_TRUE(WaitForFocus(name)) << NameOf(name);
+        ASSERT_TRUE(WaitForFocus(name)) << NameOf(name);
     }
 }
 
