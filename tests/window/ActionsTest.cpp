@@ -216,6 +216,25 @@ TEST_P(LauncherLongFolderTest, GameStartsInIt) {
 INSTANTIATE_TEST_SUITE_P(Cases, LauncherLongFolderTest, testing::ValuesIn(kLongFolders),
                          TCaseName());
 
+// The game is the one beside the launcher, and starts in the launcher's
+// folder, even when the launcher was started from another folder that holds
+// launcher.cfg and a game of its own.
+TEST(LauncherActionsTest, GameStartsInTheLaunchersOwnFolder) {
+    const TGameFolder current;
+    current.Write("launcher.cfg", "/W800 /H600 /REFRESH:60\r\n");
+    InstallGame(current.Path());
+    const TGameFolder own;
+    InstallGame(own.Path());
+    fs::copy_file(WinePathOf(LAUNCHER_EXE), own.Path() / "Launcher.exe");
+    TLauncher launcher(current.Path(), own.Path() / "Launcher.exe");
+    ASSERT_NE(launcher.WaitForForm(), nullptr);
+    ClickCentre(launcher.Control(L"Button1"));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return GameStarts(own.Path()).size() + GameStarts(current.Path()).size() == 1; }));
+    ASSERT_EQ(GameStarts(own.Path()).size(), 1U) << "the game beside the launcher starts";
+    EXPECT_EQ(GameStarts(own.Path()).front().Folder, Narrow(own.Path().wstring()));
+}
+
 TEST(LauncherActionsTest, SiteButtonOpensTheModPageInTheBrowser) {
     const char* logPath = std::getenv("LAUNCHER_BROWSER_LOG");
     ASSERT_NE(logPath, nullptr) << "LAUNCHER_BROWSER_LOG is not set";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -221,6 +223,16 @@ TEST_F(LauncherInputTest, EnterPressesOnlyTheFocusedPushButtonAndEscapeNothing) 
     const std::string launched = "/W800 /H600 /REFRESH:60 //nosound\r\n";
     EXPECT_EQ(ReadOnceSized(started_->Folder.Path() / "launcher.cfg", launched.size()), launched)
         << "Enter on Запуск launches";
+
+    const char* browserLog = std::getenv("LAUNCHER_BROWSER_LOG");
+    ASSERT_NE(browserLog, nullptr) << "LAUNCHER_BROWSER_LOG is not set";
+    const std::filesystem::path log = testing_support::WinePathOf(browserLog);
+    std::filesystem::remove(log);
+    PressKey(VK_TAB, VK_SHIFT);
+    ASSERT_TRUE(WaitForFocus(L"Button2"));
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(log); }))
+        << "Enter on the site button opens the page";
 }
 
 TEST(LauncherStartTest, EnterRightAfterStartLaunches) {
