@@ -41,13 +41,18 @@ class TSystemError : public std::runtime_error {
     std::u16string text_;
 };
 
-// The system's handle of an open file, as a number (a Windows handle, a
-// descriptor elsewhere), and its sole owner.
-void CloseFile(std::intptr_t file);
-constexpr std::intptr_t NoFile() {
-    return -1;
-}
-using TFile = TUnique<std::intptr_t, CloseFile, NoFile>;
+// The system's handle of an open file (a Windows HANDLE, a descriptor
+// elsewhere) and its sole owner, which the Windows code uses for every file
+// handle it opens.
+#ifdef _WIN32
+using TFileHandle = void*;
+#else
+using TFileHandle = int;
+#endif
+void CloseFile(TFileHandle file);
+// INVALID_HANDLE_VALUE, or -1.
+TFileHandle NoFile();
+using TFile = TUnique<TFileHandle, CloseFile, NoFile>;
 
 // Names are relative to the current directory, which is the game's folder.
 // Every call below throws TSystemError when the system refuses it.

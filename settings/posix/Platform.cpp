@@ -46,10 +46,6 @@ std::string NativeName(std::u16string_view name) {
     return EncodeUtf8(name);
 }
 
-int Descriptor(const TFile& file) {
-    return static_cast<int>(file.get());
-}
-
 TRefusal RefusalOf(int error) {
     switch (error) {
     case ENOENT:
@@ -89,14 +85,18 @@ TFile Open(std::u16string_view name, int flags) {
 
 struct stat StatusOf(const TFile& file) {
     struct stat status {};
-    Check(::fstat(Descriptor(file), &status));
+    Check(::fstat(file.get(), &status));
     return status;
 }
 
 } // namespace
 
-void CloseFile(std::intptr_t file) {
-    ::close(static_cast<int>(file));
+void CloseFile(int file) {
+    ::close(file);
+}
+
+int NoFile() {
+    return -1;
 }
 
 std::u16string FullPath(std::u16string_view name) {
@@ -132,7 +132,7 @@ std::uint64_t SizeOf(const TFile& file) {
 
 size_t Read(const TFile& file, std::span<char> buffer) {
     for (;;) {
-        const ssize_t got = ::read(Descriptor(file), buffer.data(), buffer.size());
+        const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
         if (got >= 0) {
             return static_cast<size_t>(got);
         }
@@ -145,7 +145,7 @@ size_t Read(const TFile& file, std::span<char> buffer) {
 void WriteAt(const TFile& file, std::uint64_t offset, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written =
-            ::pwrite(Descriptor(file), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+            ::pwrite(file.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -162,15 +162,15 @@ void WriteAt(const TFile& file, std::uint64_t offset, std::string_view bytes) {
 }
 
 void SetEnd(const TFile& file, std::uint64_t size) {
-    Check(::ftruncate(Descriptor(file), static_cast<off_t>(size)));
+    Check(::ftruncate(file.get(), static_cast<off_t>(size)));
 }
 
 void Flush(const TFile& file) {
-    Check(::fsync(Descriptor(file)));
+    Check(::fsync(file.get()));
 }
 
 void TakeAttributes(const TFile& from, const TFile& to) {
-    Check(::fchmod(Descriptor(to), StatusOf(from).st_mode & 07777));
+    Check(::fchmod(to.get(), StatusOf(from).st_mode & 07777));
 }
 
 void Rename(const TFile& /*file*/, std::u16string_view name, std::u16string_view newName) {

@@ -16,14 +16,6 @@ namespace settings::platform {
 
 namespace {
 
-HANDLE HandleOf(const TFile& file) {
-    return reinterpret_cast<HANDLE>(file.get());
-}
-
-TFile Owned(win32::TUniqueFile file) {
-    return TFile(reinterpret_cast<std::intptr_t>(file.release()));
-}
-
 TRefusal RefusalOf(DWORD error) {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
@@ -56,18 +48,18 @@ void Check(BOOL succeeded) {
 }
 
 TFile Open(std::u16string_view name, DWORD access, DWORD share, DWORD disposition) {
-    win32::TUniqueFile file(::CreateFileW(win32::ToWide(name).c_str(), access, share, nullptr,
-                                          disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    TFile file(::CreateFileW(win32::ToWide(name).c_str(), access, share, nullptr, disposition,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         ThrowLastError();
     }
-    return Owned(std::move(file));
+    return file;
 }
 
 void Seek(const TFile& file, std::uint64_t offset) {
     LARGE_INTEGER position{};
     position.QuadPart = static_cast<LONGLONG>(offset);
-    Check(::SetFilePointerEx(HandleOf(file), position, nullptr, FILE_BEGIN));
+    Check(::SetFilePointerEx(file.get(), position, nullptr, FILE_BEGIN));
 }
 
 // The path Windows resolves an open file or folder to; empty when it cannot
@@ -99,8 +91,12 @@ int CheckedCount(size_t count) {
 
 } // namespace
 
-void CloseFile(std::intptr_t file) {
-    ::CloseHandle(reinterpret_cast<HANDLE>(file));
+void CloseFile(HANDLE file) {
+    ::CloseHandle(file);
+}
+
+HANDLE NoFile() {
+    return INVALID_HANDLE_VALUE;
 }
 
 std::u16string FullPath(std::u16string_view name) {
@@ -128,14 +124,14 @@ bool NameTaken(std::u16string_view name) {
 
 std::uint64_t SizeOf(const TFile& file) {
     LARGE_INTEGER size{};
-    Check(::GetFileSizeEx(HandleOf(file), &size));
+    Check(::GetFileSizeEx(file.get(), &size));
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 size_t Read(const TFile& file, std::span<char> buffer) {
     const auto want = static_cast<DWORD>(std::min<size_t>(buffer.size(), 0x10000000));
     DWORD got = 0;
-    Check(::ReadFile(HandleOf(file), buffer.data(), want, &got, nullptr));
+    Check(::ReadFile(file.get(), buffer.data(), want, &got, nullptr));
     return got;
 }
 
@@ -146,7 +142,7 @@ void WriteAt(const TFile& file, std::uint64_t offset, std::string_view bytes) {
     while (!bytes.empty()) {
         const auto chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 0x10000000));
         DWORD written = 0;
-        Check(::WriteFile(HandleOf(file), bytes.data(), chunk, &written, nullptr));
+        Check(::WriteFile(file.get(), bytes.data(), chunk, &written, nullptr));
         if (written == 0) {
             ThrowError(ERROR_DISK_FULL);
         }
@@ -156,22 +152,22 @@ void WriteAt(const TFile& file, std::uint64_t offset, std::string_view bytes) {
 
 void SetEnd(const TFile& file, std::uint64_t size) {
     Seek(file, size);
-    Check(::SetEndOfFile(HandleOf(file)));
+    Check(::SetEndOfFile(file.get()));
 }
 
 void Flush(const TFile& file) {
-    Check(::FlushFileBuffers(HandleOf(file)));
+    Check(::FlushFileBuffers(file.get()));
 }
 
 void TakeAttributes(const TFile& from, const TFile& to) {
     BY_HANDLE_FILE_INFORMATION information{};
-    Check(::GetFileInformationByHandle(HandleOf(from), &information));
+    Check(::GetFileInformationByHandle(from.get(), &information));
     FILE_BASIC_INFO basic{}; // times of zero are left as they are
     basic.FileAttributes =
         (information.dwFileAttributes &
          (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)) |
         FILE_ATTRIBUTE_ARCHIVE;
-    Check(::SetFileInformationByHandle(HandleOf(to), FileBasicInfo, &basic, sizeof basic));
+    Check(::SetFileInformationByHandle(to.get(), FileBasicInfo, &basic, sizeof basic));
 }
 
 void Rename(const TFile& file, std::u16string_view /*name*/, std::u16string_view newName) {
@@ -181,13 +177,13 @@ void Rename(const TFile& file, std::u16string_view /*name*/, std::u16string_view
     rename->ReplaceIfExists = TRUE;
     rename->FileNameLength = static_cast<DWORD>(newName.size() * sizeof(wchar_t));
     std::copy(newName.begin(), newName.end(), rename->FileName);
-    Check(::SetFileInformationByHandle(HandleOf(file), FileRenameInfo, rename,
+    Check(::SetFileInformationByHandle(file.get(), FileRenameInfo, rename,
                                        static_cast<DWORD>(buffer.size())));
 }
 
 void Delete(TFile file, std::u16string_view /*name*/) noexcept {
     FILE_DISPOSITION_INFO remove{TRUE};
-    ::SetFileInformationByHandle(HandleOf(file), FileDispositionInfo, &remove, sizeof remove);
+    ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &remove, sizeof remove);
 }
 
 // Under Wine a host's symbolic link looks like a plain file, but its final
@@ -197,7 +193,7 @@ bool IsOwnFile(const TFile& file, std::u16string_view name) {
     const std::wstring path = win32::ToWide(FullPath(name));
     const std::wstring_view fileName = win32::LastNameOf(path);
     const std::wstring folderName = path.substr(0, path.size() - fileName.size());
-    const win32::TUniqueFile folder(
+    const TFile folder(
         ::CreateFileW(folderName.c_str(), FILE_READ_ATTRIBUTES,
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -205,7 +201,7 @@ bool IsOwnFile(const TFile& file, std::u16string_view name) {
         return false;
     }
     std::wstring expected = FinalPathOf(folder.get());
-    const std::wstring actual = FinalPathOf(HandleOf(file));
+    const std::wstring actual = FinalPathOf(file.get());
     if (expected.empty() || actual.empty()) {
         return false;
     }
