@@ -193,10 +193,9 @@ bool IsOwnFile(const TFile& file, std::u16string_view name) {
     const std::wstring path = win32::ToWide(FullPath(name));
     const std::wstring_view fileName = win32::LastNameOf(path);
     const std::wstring folderName = path.substr(0, path.size() - fileName.size());
-    const TFile folder(
-        ::CreateFileW(folderName.c_str(), FILE_READ_ATTRIBUTES,
-                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const TFile folder(::CreateFileW(folderName.c_str(), FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!folder) {
         return false;
     }
