@@ -9,8 +9,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <climits>
-#include <stdexcept>
 
 namespace settings::platform {
 
@@ -79,14 +77,6 @@ std::wstring FinalPathOf(HANDLE handle) {
 
 ULONGLONG Ticks100ns(const FILETIME& time) {
     return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32U) | time.dwLowDateTime;
-}
-
-// The conversions count in int; the callers cut longer texts into pieces.
-int CheckedCount(size_t count) {
-    if (count > static_cast<size_t>(INT_MAX)) {
-        throw std::length_error("text piece too long to convert");
-    }
-    return static_cast<int>(count);
 }
 
 } // namespace
@@ -300,7 +290,8 @@ std::u16string DecodeAnsi(std::string_view bytes) {
     if (bytes.empty()) {
         return {};
     }
-    const int size = CheckedCount(bytes.size());
+    // The callers hand over pieces of at most INT_MAX bytes (Platform.h).
+    const int size = static_cast<int>(bytes.size());
     const int length = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
     std::wstring text(static_cast<size_t>(length), L'\0');
     ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), length);
@@ -312,7 +303,7 @@ std::string EncodeAnsi(std::u16string_view text) {
         return {};
     }
     const std::wstring wide = win32::ToWide(text);
-    const int size = CheckedCount(wide.size());
+    const int size = static_cast<int>(wide.size());
     const int length =
         ::WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(length), '\0');
