@@ -55,7 +55,9 @@ TFileHandle NoFile();
 using TFile = TUnique<TFileHandle, CloseFile, NoFile>;
 
 // Names are relative to the current directory, which is the game's folder.
-// Every call below throws TSystemError when the system refuses it.
+// A call below that the system can refuse throws TSystemError then; those
+// that only answer a question (NameTaken, IsOwnFile, FindFiles,
+// MayBeRunning) and Delete, which cleans up, throw nothing.
 
 // The full path of a name, for messages.
 std::u16string FullPath(std::u16string_view name);

@@ -1,6 +1,8 @@
 // The new content goes to a file of a name nobody else chose, which then
 // takes the old one's place in one rename, so that the name always holds
-// one whole file, the old or the new.
+// one whole file, the old or the new. Where the folder allows no new file
+// or refuses the rename, the file is written in place, in steps that leave
+// the old line or the new one wherever a kill comes.
 
 #include "SafeFile.h"
 

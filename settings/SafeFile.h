@@ -21,9 +21,12 @@ struct TOpenedFile {
 TOpenedFile OpenForReading(std::u16string_view name);
 
 // Replaces the file's content with these bytes without ever leaving it cut
-// short: the bytes go to a new file beside it that then takes its place.
-// Throws CreateFailure when the file may not be replaced and WriteFailure
-// when the bytes do not fit; the file is unchanged either way.
+// short: the bytes go to a new file beside it that then takes its place,
+// or, where the folder allows no new file or refuses the rename, over the
+// old bytes in place, in steps that a kill leaves as the old line or the
+// new one. Throws CreateFailure when the file may not be replaced and
+// WriteFailure when the bytes do not fit; the file keeps its line either
+// way.
 void ReplaceWholeFile(std::u16string_view target, std::string_view bytes);
 
 } // namespace settings

@@ -22,7 +22,8 @@ bool IsStrictUtf8(std::string_view bytes);
 // sequences make the whole input invalid.
 std::optional<std::u16string> DecodeUtf8Strict(std::string_view bytes);
 
-// Unpaired surrogates become U+FFFD; used for diagnostics and test output.
+// Unpaired surrogates become U+FFFD: for file names on Linux, exception
+// texts (what()) and test output.
 std::string EncodeUtf8(std::u16string_view text);
 
 } // namespace settings
