@@ -34,6 +34,15 @@ HICON LoadMainIcon(HINSTANCE instance, int size) {
         ::LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
+// The form's class stays registered until the program ends, and every
+// window of it shows the class's icons: they live as long, made with the
+// first registration and never destroyed before the program ends.
+void RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
+    static const TUniqueIcon bigIcon(LoadMainIcon(instance, ::GetSystemMetrics(SM_CXICON)));
+    static const TUniqueIcon smallIcon(LoadMainIcon(instance, ::GetSystemMetrics(SM_CXSMICON)));
+    RegisterWindowClass(instance, kFormClass, procedure, bigIcon.get(), smallIcon.get());
+}
+
 // Typed characters reach the drop-down boxes' edit fields only through
 // their key-press handlers, which put the character of code 2 in place of
 // every one: the field inserts nothing for it, and the box finds no item
@@ -81,10 +90,7 @@ TFormFonts TFormFonts::At(int dpi) {
 }
 
 TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
-    bigIcon_.reset(LoadMainIcon(instance, ::GetSystemMetrics(SM_CXICON)));
-    smallIcon_.reset(LoadMainIcon(instance, ::GetSystemMetrics(SM_CXSMICON)));
-    TraceStartup(L"icons");
-    RegisterWindowClass(instance, kFormClass, WindowProc, bigIcon_.get(), smallIcon_.get());
+    RegisterFormClass(instance, WindowProc);
     RegisterContainerClasses(instance);
     TraceStartup(L"window classes");
     banner_ = LoadBanner(instance);

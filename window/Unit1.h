@@ -91,8 +91,6 @@ class TForm1 {
     HWND handle_ = nullptr;
     TFormFonts fonts_;
     TUniqueBitmap banner_;
-    TUniqueIcon bigIcon_;
-    TUniqueIcon smallIcon_;
     std::array<HWND, form1::kControls.size()> controls_{};
     HWND lastFocus_ = nullptr;
     bool closed_ = false;
