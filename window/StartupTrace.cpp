@@ -5,6 +5,8 @@
 
 #include "StartupTrace.h"
 
+#include "FileTime.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -28,7 +30,7 @@ std::vector<TStep>& Steps() {
 ULONGLONG Now() {
     FILETIME time{};
     ::GetSystemTimePreciseAsFileTime(&time);
-    return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    return settings::win32::Ticks100ns(time);
 }
 
 } // namespace
@@ -53,8 +55,7 @@ void TraceIdle() {
     FILETIME created{};
     FILETIME unused{};
     ::GetProcessTimes(::GetCurrentProcess(), &created, &unused, &unused, &unused);
-    const ULONGLONG start =
-        (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+    const ULONGLONG start = settings::win32::Ticks100ns(created);
     FILE* out = _wfopen(L"startup-trace.txt", L"a");
     if (out == nullptr) {
         return;

@@ -2,6 +2,7 @@
 
 #include "Platform.h"
 #include "FileHandle.h"
+#include "FileTime.h"
 #include "Files.h"
 #include "Utf.h"
 #include "WideText.h"
@@ -73,10 +74,6 @@ std::wstring FinalPathOf(HANDLE handle) {
     }
     path.resize(length < path.size() ? length : 0);
     return path;
-}
-
-ULONGLONG Ticks100ns(const FILETIME& time) {
-    return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32U) | time.dwLowDateTime;
 }
 
 } // namespace
@@ -221,8 +218,8 @@ std::vector<TFolderEntry> FindFiles(std::u16string_view prefix, std::u16string_v
         TFolderEntry entry{win32::FromWide(found.cFileName)};
         entry.Plain =
             (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
-        const auto since =
-            static_cast<LONGLONG>(Ticks100ns(now) - Ticks100ns(found.ftLastWriteTime));
+        const auto since = static_cast<LONGLONG>(win32::Ticks100ns(now) -
+                                                 win32::Ticks100ns(found.ftLastWriteTime));
         entry.SinceWritten = std::chrono::seconds(since / 10'000'000);
         if (entry.Name.starts_with(prefix) && entry.Name.ends_with(suffix)) {
             entries.push_back(std::move(entry));
