@@ -13,8 +13,7 @@ namespace window {
 namespace {
 
 template <typename TFunction> TFunction User32Function(const char* name) {
-    return reinterpret_cast<TFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name)));
+    return ExportedBy<TFunction>(::GetModuleHandleW(L"user32.dll"), name);
 }
 
 // DPI_AWARENESS_CONTEXT values, which MinGW-w64 declares only for a newer

@@ -2,6 +2,7 @@
 #include "CommonControls.h"
 #include "Density.h"
 #include "StartupTrace.h"
+#include "SystemLibrary.h"
 #include "Unit1.h"
 
 #include <optional>
@@ -13,9 +14,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     // folder, which others may write to. Looked up, as Windows 7 has it only
     // with an update.
     using TSetDefaultDllDirectories = BOOL(WINAPI*)(DWORD);
-    if (const auto setDefaultDllDirectories =
-            reinterpret_cast<TSetDefaultDllDirectories>(reinterpret_cast<void*>(::GetProcAddress(
-                ::GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")))) {
+    if (const auto setDefaultDllDirectories = window::ExportedBy<TSetDefaultDllDirectories>(
+            ::GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")) {
         setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     }
     window::AskForPerMonitorDensity();

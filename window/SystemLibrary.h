@@ -6,6 +6,14 @@
 
 namespace window {
 
+// A function that a DLL exports, or null when the DLL (null) or the function
+// is missing; for functions that only newer Windows have.
+template <typename TFunction> TFunction ExportedBy(HMODULE module, const char* name) {
+    return module != nullptr ? reinterpret_cast<TFunction>(
+                                   reinterpret_cast<void*>(::GetProcAddress(module, name)))
+                             : nullptr;
+}
+
 // A DLL loaded by hand, from the system folder only, never from the game's
 // folder that others may write to; freed with its owner.
 class TSystemLibrary {
@@ -15,9 +23,7 @@ class TSystemLibrary {
 
     // The exported function, or null when the DLL or the function is missing.
     template <typename TFunction> [[nodiscard]] TFunction Find(const char* name) const {
-        return module_ ? reinterpret_cast<TFunction>(
-                             reinterpret_cast<void*>(::GetProcAddress(module_.get(), name)))
-                       : nullptr;
+        return ExportedBy<TFunction>(module_.get(), name);
     }
 
   private:
