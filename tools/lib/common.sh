@@ -89,9 +89,12 @@ capture_window() {
     local previous="" current
     mkdir -p "$(dirname "$2")"
     for _ in $(seq 600); do
-        current=$(/usr/bin/import -window "$1" png:- 2>/dev/null | tee "$2.part" | sha256sum)
-        if [ "$current" = "$previous" ] &&
-            [ "$(/usr/bin/identify -format %k "$2.part" 2>/dev/null)" -gt 16 ]; then
+        # A window that is not yet mapped cannot be captured: that is a
+        # capture to take again, not a failure.
+        /usr/bin/import -window "$1" -strip "png:$2.part" 2>/dev/null || rm -f "$2.part"
+        current=$(sha256sum "$2.part" 2>/dev/null || true)
+        if [ -n "$current" ] && [ "${current%% *}" = "${previous%% *}" ] &&
+            [ "$(/usr/bin/identify -format %k "$2.part" 2>/dev/null || echo 0)" -gt 16 ]; then
             mv "$2.part" "$2"
             return 0
         fi
