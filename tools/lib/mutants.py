@@ -183,6 +183,10 @@ def run_suite(tests, suite, only):
                    env={**os.environ, **environment}, stdout=subprocess.PIPE,
                    stderr=subprocess.STDOUT, text=True, timeout=SUITE_LIMIT_S)
     except subprocess.TimeoutExpired:
+        # What the suite started under Wine goes with it: the prefix is the
+        # scratch build's own.
+        prefix = SCRATCH / "build" / "clang" / "wine"
+        run(["wineserver", "-k"], env={**os.environ, "WINEPREFIX": str(prefix)})
         return f"{suite} (hung)"
     finally:
         run_fixtures(tests, cleanups)
@@ -238,7 +242,10 @@ def main(names):
     print("Without a fault:", flush=True)
     for check in sorted({check for fault in faults for check in fault.checks},
                         key=lambda check: (check[0], check[1] or "")):
-        failure = run_suite(tests, *check)
+        try:
+            failure = run_suite(tests, *check)
+        except BuildFailure as failure:
+            raise SystemExit(f"  the sources do not build without a fault\n{failure}") from failure
         if failure:
             raise SystemExit(f"  {check[0]} fails without a fault: {failure}")
     print("  every suite passes", flush=True)
