@@ -62,16 +62,16 @@ using TFile = TUnique<TFileHandle, CloseFile, NoFile>;
 // The full path of a name, for messages.
 std::u16string FullPath(std::u16string_view name);
 
-enum class TAccess {
-    Read,  // others may read the file meanwhile, but not write it
-    Write, // reads and writes, and nobody else may open the file meanwhile
+enum class TOpen {
+    Read,  // an existing file; others may read it meanwhile, but not write it
+    Write, // an existing file, read and written; nobody else may open it meanwhile
+    // A new file for writing that nobody else may open; never opens what is
+    // there already and never follows a link. Refused with Exists when the
+    // name is taken by a file, with Denied when the folder allows no new
+    // file, and (on Windows) when a folder has the name.
+    CreateNew,
 };
-TFile OpenExisting(std::u16string_view name, TAccess access);
-// A new file for writing that nobody else may open; never opens what is
-// there already and never follows a link. Refused with Exists when the
-// name is taken by a file, with Denied when the folder allows no new file,
-// and (on Windows) when a folder has the name.
-TFile CreateNew(std::u16string_view name);
+TFile Open(std::u16string_view name, TOpen mode);
 // Whether anything at all has the name.
 bool NameTaken(std::u16string_view name);
 
@@ -85,12 +85,12 @@ void Flush(const TFile& file);
 // The attributes a player may have set on the file it replaces (hidden,
 // system); the new file counts as changed for backups.
 void TakeAttributes(const TFile& from, const TFile& to);
-// Renames the open file `name` to `newName` in the same folder, replacing
-// what is there: a link itself, never what it points to. Windows refuses
-// with Denied a rename over a file that someone holds.
-void Rename(const TFile& file, std::u16string_view name, std::u16string_view newName);
-// Deletes a file of our own that is still open as `name`.
-void Delete(TFile file, std::u16string_view name) noexcept;
+// Gives the open file the name `newName` in its own folder, replacing what
+// is there: a link itself, never what it points to. Windows refuses with
+// Denied a rename over a file that someone holds.
+void Rename(const TFile& file, std::u16string_view newName);
+// Deletes a file of our own through its handle.
+void Delete(TFile file) noexcept;
 // Whether the open file is what the name in its folder holds, and not a
 // file that a link of that name points to.
 bool IsOwnFile(const TFile& file, std::u16string_view name);

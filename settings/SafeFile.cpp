@@ -9,7 +9,9 @@
 #include "LaunchError.h"
 
 #include <algorithm>
+#include <concepts>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace settings {
@@ -18,50 +20,69 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::TFile;
+using platform::TOpen;
 using platform::TRefusal;
 using platform::TSystemError;
 
+// One step of reading or saving, passed on by reference, so that the
+// weighing and the retry around every step are compiled once.
+class TStep {
+  public:
+    template <typename TCall>
+    requires(!std::same_as<std::remove_cvref_t<TCall>, TStep>)
+        TStep(TCall&& call) // NOLINT(google-explicit-constructor): steps are written as lambdas
+        : call_(&call),
+          run_([](void* call) { (*static_cast<std::remove_reference_t<TCall>*>(call))(); }) {}
+    void operator()() const { run_(call_); }
+
+  private:
+    void* call_;
+    void (*run_)(void*);
+};
+
+// Takes the step and hands back the system's refusal, if any, to be weighed.
+std::optional<TSystemError> Attempt(TStep step) {
+    try {
+        step();
+        return std::nullopt;
+    } catch (const TSystemError& error) {
+        return error;
+    }
+}
+
 // Scanners, indexers and backup tools open new and changed files for a
-// moment. Runs the attempt again while the system refuses it as held, for
+// moment. Takes the step again while the system refuses it as held, for
 // about a second in all. With `deniedIsHold` a denial counts as a hold too:
 // Windows answers so when a rename meets a file that someone holds.
-template <typename TAttempt> void RetryWhileHeld(TAttempt attempt, bool deniedIsHold = false) {
+void RetryWhileHeld(TStep step, bool deniedIsHold = false) {
     constexpr std::uint64_t kPatienceMs = 1000;
-    const std::uint64_t deadline = platform::Ticks() + kPatienceMs;
-    for (;;) {
-        try {
-            attempt();
-            return;
-        } catch (const TSystemError& error) {
-            const bool held = error.Refusal() == TRefusal::Held ||
-                              (deniedIsHold && error.Refusal() == TRefusal::Denied);
-            if (!held || platform::Ticks() >= deadline) {
-                throw;
-            }
+    std::uint64_t deadline = 0;
+    for (auto refused = Attempt(step); refused; refused = Attempt(step)) {
+        const bool held = refused->Refusal() == TRefusal::Held ||
+                          (deniedIsHold && refused->Refusal() == TRefusal::Denied);
+        if (deadline == 0) {
+            deadline = platform::Ticks() + kPatienceMs;
+        }
+        if (!held || platform::Ticks() >= deadline) {
+            throw *refused;
         }
         platform::Pause(20ms);
     }
 }
 
-TFile OpenWhenFree(std::u16string_view name, platform::TAccess access) {
-    TFile file;
-    RetryWhileHeld([&] { file = platform::OpenExisting(name, access); });
-    return file;
-}
-
-// std::to_string would bring the whole printf family into the executable.
-std::u16string Decimal(std::uint64_t number) {
-    std::u16string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + number % 10));
-        number /= 10;
-    } while (number != 0);
-    return digits;
-}
-
 // New files are named <target>.<process id>.<number>.tmp.
-std::u16string TemporaryStem(std::u16string_view target, std::uint32_t processId) {
-    return std::u16string(target) + u"." + Decimal(processId) + u".";
+std::u16string NewFileName(std::u16string_view target, std::uint32_t processId,
+                           std::uint64_t number) {
+    // std::to_string would bring the whole printf family into the executable.
+    const auto decimal = [](std::uint64_t value) {
+        std::u16string digits;
+        do {
+            digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+            value /= 10;
+        } while (value != 0);
+        return digits;
+    };
+    return std::u16string(target) + u"." + decimal(processId) + u"." + decimal(number) + u".tmp";
 }
 
 // The process id in a name of that pattern, or nothing when the name is not
@@ -98,28 +119,26 @@ std::optional<std::uint32_t> OwnerOfTemporary(std::u16string_view name,
 
 // A new file beside the target, deleted again unless it is kept. It is
 // held open, shared with nobody, from its creation to its end, and renamed
-// and deleted through that handle where the system can: under Wine,
-// deleting a name that someone turned into a symbolic link deletes the
-// file the link points to.
+// and deleted through that handle: under Wine, deleting a name that someone
+// turned into a symbolic link deletes the file the link points to.
 class TNewFile {
   public:
     // A name that is taken is passed over for another. Refused with Denied
     // when the folder allows no new file.
     explicit TNewFile(std::u16string_view target) {
-        const std::u16string stem = TemporaryStem(target, platform::CurrentProcessId());
+        const std::uint32_t processId = platform::CurrentProcessId();
         const std::uint64_t stamp = platform::Stamp();
         std::optional<TSystemError> taken;
         for (unsigned attempt = 0; attempt < 100; ++attempt) {
-            name_ = stem + Decimal(stamp + attempt) + u".tmp";
-            try {
-                RetryWhileHeld([&] { file_ = platform::CreateNew(name_); });
+            const std::u16string name = NewFileName(target, processId, stamp + attempt);
+            taken = Attempt(
+                [&] { RetryWhileHeld([&] { file_ = platform::Open(name, TOpen::CreateNew); }); });
+            if (!taken) {
                 return;
-            } catch (const TSystemError& error) {
-                // A folder of that name is refused as a locked folder is.
-                if (error.Refusal() != TRefusal::Exists && !platform::NameTaken(name_)) {
-                    throw;
-                }
-                taken = error;
+            }
+            // A folder of that name is refused as a locked folder is.
+            if (taken->Refusal() != TRefusal::Exists && !platform::NameTaken(name)) {
+                break;
             }
         }
         throw *taken;
@@ -128,7 +147,7 @@ class TNewFile {
     TNewFile& operator=(const TNewFile&) = delete;
     ~TNewFile() {
         if (file_) {
-            platform::Delete(std::move(file_), name_);
+            platform::Delete(std::move(file_));
         }
     }
 
@@ -136,15 +155,13 @@ class TNewFile {
 
     // Takes this name in its folder, replacing what is there.
     void Rename(std::u16string_view newName) {
-        RetryWhileHeld([&] { platform::Rename(file_, name_, newName); }, true);
-        name_ = newName;
+        RetryWhileHeld([&] { platform::Rename(file_, newName); }, true);
     }
 
     // It has taken the target's place: it stays when it is closed.
     void Keep() { file_.reset(); }
 
   private:
-    std::u16string name_;
     TFile file_;
 };
 
@@ -152,11 +169,10 @@ class TNewFile {
 // takes the name, which replaces a link itself rather than what it points
 // to, and is then deleted. One that cannot go now goes with a later save.
 void RemoveName(std::u16string_view target, std::u16string_view name) {
-    try {
+    (void)Attempt([&] {
         TNewFile standIn(target);
         standIn.Rename(name);
-    } catch (const TSystemError&) {
-    }
+    });
 }
 
 // Whether the process may still be writing its new file. Ours is not: this
@@ -194,19 +210,20 @@ void RemoveLeftovers(std::u16string_view target) {
 // launcher may not write.
 void WriteInPlace(const TFile& present, std::u16string_view target, std::string_view bytes) {
     if (!platform::IsOwnFile(present, target)) {
-        throw platform::TSystemError(TRefusal::Denied, platform::DeniedText());
+        throw TSystemError(TRefusal::Denied, platform::DeniedText());
     }
     constexpr size_t kGap = 2;
-    try {
+    const auto refused = Attempt([&] {
         const std::uint64_t old = platform::SizeOf(present);
         if (bytes.size() > old + kGap) {
-            try {
+            const auto noRoom = Attempt([&] {
                 platform::WriteAt(present, old, std::string(kGap, '\0'));
                 platform::WriteAt(present, old + kGap, bytes.substr(old + kGap));
                 platform::Flush(present);
-            } catch (const TSystemError&) {
+            });
+            if (noRoom) {
                 platform::SetEnd(present, old);
-                throw;
+                throw *noRoom;
             }
         }
         std::string head(bytes.substr(0, std::min<std::uint64_t>(bytes.size(), old + kGap)));
@@ -217,76 +234,97 @@ void WriteInPlace(const TFile& present, std::u16string_view target, std::string_
         platform::Flush(present);
         platform::SetEnd(present, bytes.size());
         platform::Flush(present);
-    } catch (const TSystemError&) {
+    });
+    if (refused) {
         throw WriteFailure();
     }
 }
 
+// A save in two steps. The first changes nothing that anyone sees; the
+// second puts the new content under the file's name.
+class TSave {
+  public:
+    TSave(std::u16string_view target, std::string_view bytes) : target_(target), bytes_(bytes) {}
+
+    // Leftovers of killed launchers go; the present file is opened as its
+    // sole writer, which fails exactly when it must not be replaced
+    // (read-only, no access, in use) and keeps other launchers out
+    // meanwhile; the new content goes to a new file and reaches the disk.
+    void Prepare() {
+        RemoveLeftovers(target_);
+        const auto absent = Attempt(
+            [&] { RetryWhileHeld([&] { present_ = platform::Open(target_, TOpen::Write); }); });
+        if (absent && absent->Refusal() != TRefusal::NotFound) {
+            throw *absent;
+        }
+        const auto noNewFile = Attempt([&] { replacement_.emplace(target_); });
+        if (noNewFile) {
+            // A folder that allows no new file may still let the file be written.
+            if (!present_ || noNewFile->Refusal() != TRefusal::Denied) {
+                throw *noNewFile;
+            }
+            return;
+        }
+        if (present_) {
+            platform::TakeAttributes(present_, replacement_->File());
+        }
+        const auto unwritten = Attempt([&] {
+            platform::WriteAt(replacement_->File(), 0, bytes_);
+            platform::Flush(replacement_->File());
+        });
+        if (unwritten) {
+            throw WriteFailure();
+        }
+    }
+
+    // The new file takes the present one's name. Where there is no new file,
+    // or the folder refuses the rename while the file itself may be written
+    // (one with the sticky bit, where the file is another user's), the bytes
+    // go over the present file in place.
+    void Commit() {
+        if (replacement_) {
+            // Nobody may rename over a file that is held open without leave to delete it.
+            present_.reset();
+            const auto notRenamed = Attempt([&] { replacement_->Rename(target_); });
+            if (!notRenamed) {
+                replacement_->Keep();
+                return;
+            }
+            if (notRenamed->Refusal() != TRefusal::Denied || Attempt([&] {
+                    RetryWhileHeld([&] { present_ = platform::Open(target_, TOpen::Write); });
+                })) {
+                throw *notRenamed;
+            }
+        }
+        WriteInPlace(present_, target_, bytes_);
+    }
+
+  private:
+    std::u16string_view target_;
+    std::string_view bytes_;
+    TFile present_;
+    std::optional<TNewFile> replacement_; // deleted again when the save ends unkept
+};
+
 } // namespace
 
 TOpenedFile OpenForReading(std::u16string_view name) {
-    try {
-        TOpenedFile opened{OpenWhenFree(name, platform::TAccess::Read)};
+    TOpenedFile opened;
+    const auto refused = Attempt([&] {
+        RetryWhileHeld([&] { opened.File = platform::Open(name, TOpen::Read); });
         opened.Size = platform::SizeOf(opened.File);
-        return opened;
-    } catch (const TSystemError& error) {
-        throw OpenFailure(platform::FullPath(name), error.Text());
+    });
+    if (refused) {
+        throw OpenFailure(platform::FullPath(name), refused->Text());
     }
+    return opened;
 }
 
 void ReplaceWholeFile(std::u16string_view target, std::string_view bytes) {
     try {
-        RemoveLeftovers(target);
-        // Opening the present file as its sole writer fails exactly when it must
-        // not be replaced (read-only, no access, in use), and keeps other
-        // launchers out while the new content is prepared.
-        TFile present;
-        try {
-            present = OpenWhenFree(target, platform::TAccess::Write);
-        } catch (const TSystemError& error) {
-            if (error.Refusal() != TRefusal::NotFound) {
-                throw;
-            }
-        }
-        std::optional<TNewFile> replacement;
-        try {
-            replacement.emplace(target);
-        } catch (const TSystemError& error) {
-            if (!present || error.Refusal() != TRefusal::Denied) {
-                throw;
-            }
-            WriteInPlace(present, target, bytes);
-            return;
-        }
-        if (present) {
-            platform::TakeAttributes(present, replacement->File());
-        }
-        try {
-            platform::WriteAt(replacement->File(), 0, bytes);
-            platform::Flush(replacement->File());
-        } catch (const TSystemError&) {
-            throw WriteFailure();
-        }
-        // Nobody may rename over a file that is held open without leave to delete it.
-        present.reset();
-        try {
-            replacement->Rename(target);
-        } catch (const TSystemError& error) {
-            // A folder may refuse the rename while the file itself may be
-            // written: one with the sticky bit, where the file is another
-            // user's. The new file goes again when this returns.
-            if (error.Refusal() != TRefusal::Denied) {
-                throw;
-            }
-            try {
-                present = OpenWhenFree(target, platform::TAccess::Write);
-            } catch (const TSystemError&) {
-                throw error;
-            }
-            WriteInPlace(present, target, bytes);
-            return;
-        }
-        replacement->Keep();
+        TSave save(target, bytes);
+        save.Prepare();
+        save.Commit();
     } catch (const TSystemError& error) {
         throw CreateFailure(platform::FullPath(target), error.Text());
     }

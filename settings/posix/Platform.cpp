@@ -1,6 +1,6 @@
 // Linux stand-ins for the Windows calls, so the core can be tested natively:
 // Windows-1251 plays the ANSI code page, strerror the system text, and
-// renames and deletions go by name.
+// renames and deletions go by the name the open file has.
 
 #include "Platform.h"
 #include "Utf.h"
@@ -75,12 +75,14 @@ void Check(int result) {
     }
 }
 
-TFile Open(std::u16string_view name, int flags) {
-    TFile file(::open(NativeName(name).c_str(), flags | O_CLOEXEC, 0666));
-    if (!file) {
-        ThrowErrno();
-    }
-    return file;
+// The name an open file has now, found through the system's list of this
+// process's open files: Linux renames and deletes only by name.
+std::string NameOf(const TFile& file) {
+    const std::string link = "/proc/self/fd/" + std::to_string(file.get());
+    std::string name(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(link.c_str(), name.data(), name.size());
+    name.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return name;
 }
 
 struct stat StatusOf(const TFile& file) {
@@ -113,12 +115,18 @@ std::u16string FullPath(std::u16string_view name) {
 }
 
 // Linux has no sharing modes: others may open the file meanwhile.
-TFile OpenExisting(std::u16string_view name, TAccess access) {
-    return Open(name, access == TAccess::Read ? O_RDONLY : O_RDWR);
-}
-
-TFile CreateNew(std::u16string_view name) {
-    return Open(name, O_WRONLY | O_CREAT | O_EXCL);
+TFile Open(std::u16string_view name, TOpen mode) {
+    int flags = O_RDONLY;
+    if (mode == TOpen::Write) {
+        flags = O_RDWR;
+    } else if (mode == TOpen::CreateNew) {
+        flags = O_WRONLY | O_CREAT | O_EXCL;
+    }
+    TFile file(::open(NativeName(name).c_str(), flags | O_CLOEXEC, 0666));
+    if (!file) {
+        ThrowErrno();
+    }
+    return file;
 }
 
 bool NameTaken(std::u16string_view name) {
@@ -173,12 +181,12 @@ void TakeAttributes(const TFile& from, const TFile& to) {
     Check(::fchmod(to.get(), StatusOf(from).st_mode & 07777));
 }
 
-void Rename(const TFile& /*file*/, std::u16string_view name, std::u16string_view newName) {
-    Check(::rename(NativeName(name).c_str(), NativeName(newName).c_str()));
+void Rename(const TFile& file, std::u16string_view newName) {
+    Check(::rename(NameOf(file).c_str(), NativeName(newName).c_str()));
 }
 
-void Delete(TFile /*file*/, std::u16string_view name) noexcept {
-    ::unlink(NativeName(name).c_str());
+void Delete(TFile file) noexcept {
+    ::unlink(NameOf(file).c_str());
 }
 
 bool IsOwnFile(const TFile& file, std::u16string_view name) {

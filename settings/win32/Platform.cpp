@@ -46,15 +46,6 @@ void Check(BOOL succeeded) {
     }
 }
 
-TFile Open(std::u16string_view name, DWORD access, DWORD share, DWORD disposition) {
-    TFile file(::CreateFileW(win32::ToWide(name).c_str(), access, share, nullptr, disposition,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        ThrowLastError();
-    }
-    return file;
-}
-
 void Seek(const TFile& file, std::uint64_t offset) {
     LARGE_INTEGER position{};
     position.QuadPart = static_cast<LONGLONG>(offset);
@@ -95,14 +86,25 @@ std::u16string FullPath(std::u16string_view name) {
     return win32::FromWide(path);
 }
 
-TFile OpenExisting(std::u16string_view name, TAccess access) {
-    return access == TAccess::Read ? Open(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING)
-                                   : Open(name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING);
-}
-
-TFile CreateNew(std::u16string_view name) {
-    // Delete access, to delete it again through its own handle.
-    return Open(name, GENERIC_WRITE | DELETE, 0, CREATE_NEW);
+TFile Open(std::u16string_view name, TOpen mode) {
+    DWORD access = GENERIC_READ;
+    DWORD share = FILE_SHARE_READ;
+    DWORD disposition = OPEN_EXISTING;
+    if (mode == TOpen::Write) {
+        access = GENERIC_READ | GENERIC_WRITE;
+        share = 0;
+    } else if (mode == TOpen::CreateNew) {
+        // Delete access, to delete it again through its own handle.
+        access = GENERIC_WRITE | DELETE;
+        share = 0;
+        disposition = CREATE_NEW;
+    }
+    TFile file(::CreateFileW(win32::ToWide(name).c_str(), access, share, nullptr, disposition,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        ThrowLastError();
+    }
+    return file;
 }
 
 bool NameTaken(std::u16string_view name) {
@@ -157,7 +159,7 @@ void TakeAttributes(const TFile& from, const TFile& to) {
     Check(::SetFileInformationByHandle(to.get(), FileBasicInfo, &basic, sizeof basic));
 }
 
-void Rename(const TFile& file, std::u16string_view /*name*/, std::u16string_view newName) {
+void Rename(const TFile& file, std::u16string_view newName) {
     // A name without a folder renames the file within its own folder.
     std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + newName.size() * sizeof(wchar_t));
     auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
@@ -168,7 +170,7 @@ void Rename(const TFile& file, std::u16string_view /*name*/, std::u16string_view
                                        static_cast<DWORD>(buffer.size())));
 }
 
-void Delete(TFile file, std::u16string_view /*name*/) noexcept {
+void Delete(TFile file) noexcept {
     FILE_DISPOSITION_INFO remove{TRUE};
     ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &remove, sizeof remove);
 }
