@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LaunchSettings.h"
+#include "SettingsText.h"
 
 #include <string>
 #include <string_view>
@@ -14,12 +15,12 @@ void ApplyOptionToken(TLaunchSettings& settings, std::u16string_view token);
 // spaces and applies each token as soon as it is whole, so that no list of
 // tokens is kept however large the text. Empty tokens, which match nothing,
 // are passed over, and so is a last token of a single character.
-class TOptionTokenReader {
+class TOptionTokenReader final : public TTextSink {
   public:
     explicit TOptionTokenReader(TLaunchSettings& settings) : settings_(settings) {}
-    void Feed(std::u16string_view piece);
+    void Feed(std::u16string_view piece) override;
     // The end of the text ends the last token.
-    void Finish();
+    void Finish() override;
 
   private:
     TLaunchSettings& settings_;

@@ -8,7 +8,7 @@
 namespace settings {
 
 void WriteSettingsFile(std::u16string_view line) {
-    const std::u16string text = NormalizeLineBreaks(line, TFinalBreak::With);
+    const std::u16string text = NormalizeLineBreaks(line);
     ReplaceWholeFile(kSettingsFileName, EncodeSettingsText(text));
 }
 
@@ -17,53 +17,54 @@ void CheckSettingsFile() {
 }
 
 void ReadSettingsFile(TLaunchSettings& settings) {
-    TSettingsText text;
     // Invalid UTF-8 anywhere in the file makes its text empty, which changes
     // nothing: the tokens count only once the whole file is known to be good.
     TLaunchSettings found = settings;
     TOptionTokenReader tokens(found);
-    for (auto piece = text.Next(); !piece.empty(); piece = text.Next()) {
-        tokens.Feed(piece);
-    }
-    tokens.Finish();
-    if (text.Valid()) {
+    if (ReadSettingsText(tokens)) {
         settings = std::move(found);
     }
 }
 
-TSettingsText::TSettingsText(size_t pieceSize) : bytes_(std::max<size_t>(pieceSize, 1), '\0') {
-    TOpenedFile opened = OpenForReading(kSettingsFileName);
-    file_ = std::move(opened.File);
-    left_ = opened.Size;
-}
-
-std::u16string_view TSettingsText::Next() {
-    joined_.clear();
-    while (joined_.empty() && !finished_) {
+bool ReadSettingsText(TTextSink& sink, size_t pieceSize) {
+    const TOpenedFile opened = OpenForReading(kSettingsFileName);
+    std::uint64_t left = opened.Size; // bytes the file's size still promises
+    std::string bytes(std::max<size_t>(pieceSize, 1), '\0');
+    TSettingsDecoder decoder;
+    TLineJoiner lines;
+    std::u16string decoded;
+    std::u16string joined;
+    bool failed = false;
+    for (bool finished = false; !finished;) {
         // Where a read stops short, the bytes that the file's size promised
         // come as zeros, which end the text.
-        const auto want = static_cast<size_t>(std::min<std::uint64_t>(bytes_.size(), left_));
+        const auto want = static_cast<size_t>(std::min<std::uint64_t>(bytes.size(), left));
         size_t got = 0;
-        if (want > 0 && !failed_) {
+        if (want > 0 && !failed) {
             try {
-                got = platform::Read(file_, {bytes_.data(), want});
+                got = platform::Read(opened.File, {bytes.data(), want});
             } catch (const platform::TSystemError&) {
             }
-            failed_ = got == 0;
+            failed = got == 0;
         }
         if (got == 0) {
-            std::fill_n(bytes_.data(), want, '\0');
+            std::fill_n(bytes.data(), want, '\0');
             got = want;
         }
-        left_ -= got;
-        decoded_.clear();
-        finished_ = got == 0 || !decoder_.Decode({bytes_.data(), got}, decoded_);
-        if (finished_) {
-            decoder_.Decode({}, decoded_, true);
+        left -= got;
+        decoded.clear();
+        finished = got == 0 || !decoder.Decode({bytes.data(), got}, decoded);
+        if (finished) {
+            decoder.Decode({}, decoded, true);
         }
-        lines_.Feed(decoded_, joined_);
+        joined.clear();
+        lines.Feed(decoded, joined);
+        if (!joined.empty()) {
+            sink.Feed(joined);
+        }
     }
-    return joined_;
+    sink.Finish();
+    return decoder.Valid();
 }
 
 } // namespace settings

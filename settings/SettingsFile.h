@@ -1,10 +1,8 @@
 #pragma once
 
 #include "LaunchSettings.h"
-#include "Platform.h"
 #include "SettingsText.h"
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,32 +27,13 @@ void CheckSettingsFile();
 // changing anything when the file cannot be opened.
 void ReadSettingsFile(TLaunchSettings& settings);
 
-// The text of launcher.cfg, its lines joined by CR LF, piece by piece as the
-// file is read: bytes, then their text, then its lines. No more than one
-// piece of the file is held at a time, and reading stops where the text
-// ends, at its first NUL, unless the rest must still be checked as UTF-8.
-class TSettingsText {
-  public:
-    // Opens launcher.cfg, to be read pieceSize bytes at a time; throws
-    // OpenFailure when it cannot be opened.
-    explicit TSettingsText(size_t pieceSize = kReadPiece);
-
-    // The next piece of the text; empty once the text is over.
-    std::u16string_view Next();
-    // False when the file turned out not to be valid UTF-8 after its mark:
-    // its text is then empty, whatever pieces came before that was known.
-    [[nodiscard]] bool Valid() const { return decoder_.Valid(); }
-
-  private:
-    platform::TFile file_;
-    std::uint64_t left_ = 0; // bytes the file's size still promises
-    bool failed_ = false;
-    TSettingsDecoder decoder_;
-    TLineJoiner lines_;
-    std::string bytes_;
-    std::u16string decoded_;
-    std::u16string joined_;
-    bool finished_ = false;
-};
+// Reads launcher.cfg pieceSize bytes at a time and hands its text, its lines
+// joined by CR LF, to the sink piece by piece: no more than one piece of the
+// file is held at a time, and reading stops where the text ends, at its
+// first NUL, unless the rest must still be checked as UTF-8. False when the
+// file turned out not to be valid UTF-8 after its mark: its text is then
+// empty, whatever pieces came before that was known. Throws OpenFailure
+// when the file cannot be opened.
+bool ReadSettingsText(TTextSink& sink, size_t pieceSize = kReadPiece);
 
 } // namespace settings

@@ -9,16 +9,14 @@ namespace settings {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 bool IsHighSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLineEnd(char16_t c) {
-    return c == u'\r' || c == u'\n' || c == u'\0';
 }
 
 } // namespace
@@ -84,9 +82,7 @@ void TSettingsDecoder::DecodeAnsi(std::string_view bytes, bool final, std::u16st
         bytes = bytes.substr(0, nul);
         ended_ = true;
     }
-    const size_t whole = final || ended_ ? bytes.size() : platform::AnsiWholeLength(bytes);
-    text += platform::DecodeAnsi(bytes.substr(0, whole));
-    pending_ = bytes.substr(whole);
+    pending_ = bytes.substr(platform::DecodeAnsi(bytes, final || ended_, text));
 }
 
 void TSettingsDecoder::DecodeUtf16(std::string_view bytes, std::u16string& text) {
@@ -143,14 +139,6 @@ std::string EncodeSettingsText(std::u16string_view text, size_t pieceSize) {
     return bytes;
 }
 
-void TLineJoiner::BeginLine(std::u16string& joined) {
-    if (pendingBreak_) {
-        joined += u"\r\n";
-        pendingBreak_ = false;
-    }
-    hasLines_ = true;
-}
-
 void TLineJoiner::Feed(std::u16string_view piece, std::u16string& joined) {
     while (!ended_ && !piece.empty()) {
         const char16_t first = piece.front();
@@ -164,34 +152,33 @@ void TLineJoiner::Feed(std::u16string_view piece, std::u16string& joined) {
             ended_ = true;
             return;
         }
-        BeginLine(joined);
+        // A line begins: the break after the one before it comes first.
+        if (pendingBreak_) {
+            joined += u"\r\n";
+            pendingBreak_ = false;
+        }
+        hasLines_ = true;
         if (first == u'\r' || first == u'\n') {
             pendingBreak_ = true;
             afterCr_ = first == u'\r';
             piece.remove_prefix(1);
             continue;
         }
-        size_t end = 1;
-        while (end < piece.size() && !IsLineEnd(piece[end])) {
-            ++end;
-        }
+        // The first character is no line end, so each pass takes at least one.
+        const size_t end = std::min(piece.find_first_of(u"\r\n\0"sv, 1), piece.size());
         joined += piece.substr(0, end);
         piece.remove_prefix(end);
     }
 }
 
-void TLineJoiner::Finish(TFinalBreak finalBreak, std::u16string& joined) const {
-    if (hasLines_ && finalBreak == TFinalBreak::With) {
-        joined += u"\r\n";
-    }
-}
-
-std::u16string NormalizeLineBreaks(std::u16string_view text, TFinalBreak finalBreak) {
+std::u16string NormalizeLineBreaks(std::u16string_view text) {
     std::u16string result;
     result.reserve(text.size() + 2);
     TLineJoiner lines;
     lines.Feed(text, result);
-    lines.Finish(finalBreak, result);
+    if (lines.HasLines()) {
+        result += u"\r\n";
+    }
     return result;
 }
 

@@ -49,29 +49,39 @@ class TSettingsDecoder {
 // without splitting a surrogate pair.
 std::string EncodeSettingsText(std::u16string_view text, size_t pieceSize = kCodingPiece);
 
-enum class TFinalBreak { Without, With };
+// What takes a text that arrives piece by piece.
+class TTextSink {
+  public:
+    TTextSink() = default;
+    TTextSink(const TTextSink&) = delete;
+    TTextSink& operator=(const TTextSink&) = delete;
+    virtual ~TTextSink() = default;
+    virtual void Feed(std::u16string_view piece) = 0;
+    // The text is over.
+    virtual void Finish() = 0;
+};
 
 // Cuts a text into lines the way the settings file is written and read, as
 // it arrives piece by piece, and gives its lines with CR LF between them:
 // CR, LF and CR LF each end a line, a final break adds no empty line, and a
-// NUL ends the text. An empty text has no lines at all.
+// NUL ends the text. The decoder has cut a file's text at its NUL already;
+// a line to be written may still hold one, and what follows it is never
+// written. An empty text has no lines at all.
 class TLineJoiner {
   public:
     // Appends to `joined` what the piece adds to the lines.
     void Feed(std::u16string_view piece, std::u16string& joined);
-    // With TFinalBreak::With the last line gets its CR LF too.
-    void Finish(TFinalBreak finalBreak, std::u16string& joined) const;
+    // Whether any line began.
+    [[nodiscard]] bool HasLines() const { return hasLines_; }
 
   private:
-    void BeginLine(std::u16string& joined);
-
     bool ended_ = false;        // a NUL came
     bool hasLines_ = false;     // at least one line began
     bool pendingBreak_ = false; // a line ended; CR LF follows if another does
     bool afterCr_ = false;      // an LF now completes a CR LF
 };
 
-// The whole text's lines joined by CR LF, and followed by it when asked.
-std::u16string NormalizeLineBreaks(std::u16string_view text, TFinalBreak finalBreak);
+// The whole text's lines, each followed by CR LF.
+std::u16string NormalizeLineBreaks(std::u16string_view text);
 
 } // namespace settings

@@ -249,12 +249,7 @@ void Pause(std::chrono::milliseconds pause) {
     std::this_thread::sleep_for(pause);
 }
 
-size_t AnsiWholeLength(std::string_view bytes) {
-    // Windows-1251 has one byte for every character.
-    return bytes.size();
-}
-
-std::u16string DecodeAnsi(std::string_view bytes) {
+size_t DecodeAnsi(std::string_view bytes, bool /*final*/, std::u16string& text) {
     static const auto kTable = [] {
         std::array<char16_t, 256> table{};
         for (unsigned byte = 0; byte < table.size(); ++byte) {
@@ -262,11 +257,12 @@ std::u16string DecodeAnsi(std::string_view bytes) {
         }
         return table;
     }();
-    std::u16string text(bytes.size(), u'\0');
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        text[i] = kTable[static_cast<unsigned char>(bytes[i])];
+    // Windows-1251 has one byte for every character.
+    text.reserve(text.size() + bytes.size());
+    for (const char byte : bytes) {
+        text += kTable[static_cast<unsigned char>(byte)];
     }
-    return text;
+    return bytes.size();
 }
 
 std::string EncodeAnsi(std::u16string_view text) {

@@ -259,42 +259,41 @@ void Pause(std::chrono::milliseconds pause) {
     ::Sleep(static_cast<DWORD>(pause.count()));
 }
 
-size_t AnsiWholeLength(std::string_view bytes) {
+size_t DecodeAnsi(std::string_view bytes, bool final, std::u16string& text) {
     static const UINT maxCharSize = [] {
         CPINFO info{};
         return ::GetCPInfo(CP_ACP, &info) ? info.MaxCharSize : 2U;
     }();
-    if (maxCharSize == 1) {
-        return bytes.size();
-    }
-    // Windows 10 and later can make UTF-8 the ANSI code page, where no byte
-    // is a DBCS lead byte.
-    if (::GetACP() == CP_UTF8) {
-        return Utf8WholeLength(bytes);
-    }
-    // A trail byte may look like a lead byte, so characters are counted
-    // from the start.
-    size_t length = 0;
-    while (length < bytes.size()) {
-        const size_t next = length + (::IsDBCSLeadByte(static_cast<BYTE>(bytes[length])) ? 2 : 1);
-        if (next > bytes.size()) {
-            break;
+    size_t whole = bytes.size();
+    if (!final && maxCharSize > 1) {
+        // Windows 10 and later can make UTF-8 the ANSI code page, where no
+        // byte is a DBCS lead byte. Elsewhere a trail byte may look like a
+        // lead byte, so characters are counted from the start.
+        if (::GetACP() == CP_UTF8) {
+            whole = Utf8WholeLength(bytes);
+        } else {
+            whole = 0;
+            while (whole < bytes.size()) {
+                const size_t next =
+                    whole + (::IsDBCSLeadByte(static_cast<BYTE>(bytes[whole])) ? 2 : 1);
+                if (next > bytes.size()) {
+                    break;
+                }
+                whole = next;
+            }
         }
-        length = next;
     }
-    return length;
-}
-
-std::u16string DecodeAnsi(std::string_view bytes) {
-    if (bytes.empty()) {
-        return {};
+    if (whole == 0) {
+        return 0;
     }
-    // The callers hand over pieces of at most INT_MAX bytes (Platform.h).
-    const int size = static_cast<int>(bytes.size());
+    const int size = static_cast<int>(whole);
     const int length = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
-    std::wstring text(static_cast<size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), length);
-    return win32::FromWide(text);
+    const size_t start = text.size();
+    text.resize(start + static_cast<size_t>(length));
+    // wchar_t and char16_t are both UTF-16 code units on Windows.
+    ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size,
+                          reinterpret_cast<wchar_t*>(text.data() + start), length);
+    return whole;
 }
 
 std::string EncodeAnsi(std::u16string_view text) {

@@ -123,16 +123,12 @@ const TLinesCase kLinesCases[] = {
 
 class NormalizeLineBreaksTest : public testing::TestWithParam<TLinesCase> {};
 
-TEST_P(NormalizeLineBreaksTest, PutsCrLfBetweenTheLinesAndAfterTheLastWhenAsked) {
-    std::u16string joined;
+TEST_P(NormalizeLineBreaksTest, PutsCrLfAfterEveryLine) {
     std::u16string terminated;
-    const auto& lines = GetParam().Lines;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        joined += (i > 0 ? u"\r\n" : u"") + lines[i];
-        terminated += lines[i] + u"\r\n";
+    for (const auto& line : GetParam().Lines) {
+        terminated += line + u"\r\n";
     }
-    EXPECT_EQ(NormalizeLineBreaks(GetParam().Text, TFinalBreak::Without), joined);
-    EXPECT_EQ(NormalizeLineBreaks(GetParam().Text, TFinalBreak::With), terminated);
+    EXPECT_EQ(NormalizeLineBreaks(GetParam().Text), terminated);
 }
 
 TEST_P(NormalizeLineBreaksTest, CutsTheSameLinesWhenTheTextArrivesInPieces) {
@@ -142,13 +138,12 @@ TEST_P(NormalizeLineBreaksTest, CutsTheSameLinesWhenTheTextArrivesInPieces) {
         expected += (i > 0 ? u"\r\n" : u"") + lines[i];
     }
     const std::u16string_view text = GetParam().Text;
-    for (const size_t pieceSize : {1, 2, 3}) {
+    for (const size_t pieceSize : {size_t{1}, size_t{2}, size_t{3}, text.size() + 1}) {
         std::u16string joined;
         TLineJoiner joiner;
         for (size_t start = 0; start < text.size(); start += pieceSize) {
             joiner.Feed(text.substr(start, pieceSize), joined);
         }
-        joiner.Finish(TFinalBreak::Without, joined);
         EXPECT_EQ(joined, expected) << pieceSize;
     }
 }

@@ -12,12 +12,13 @@
 namespace testing_support {
 
 std::u16string ReadSettingsText(size_t pieceSize) {
-    settings::TSettingsText text(pieceSize);
-    std::u16string whole;
-    for (auto piece = text.Next(); !piece.empty(); piece = text.Next()) {
-        whole += piece;
-    }
-    return text.Valid() ? whole : std::u16string();
+    class TWhole final : public settings::TTextSink {
+      public:
+        void Feed(std::u16string_view piece) override { text += piece; }
+        void Finish() override {}
+        std::u16string text;
+    } whole;
+    return settings::ReadSettingsText(whole, pieceSize) ? whole.text : std::u16string();
 }
 
 namespace {
