@@ -52,7 +52,7 @@ using TFileHandle = int;
 void CloseFile(TFileHandle file);
 // INVALID_HANDLE_VALUE, or -1.
 TFileHandle NoFile();
-using TFile = TUnique<TFileHandle, CloseFile, NoFile>;
+using TFile = os::TUnique<TFileHandle, CloseFile, NoFile>;
 
 // Names are relative to the current directory, which is the game's folder.
 // A call below that the system can refuse throws TSystemError then; those

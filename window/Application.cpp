@@ -1,7 +1,7 @@
 #include "Application.h"
 
-#include "Files.h"
 #include "LaunchError.h"
+#include "Paths.h"
 #include "WideText.h"
 
 #include <exception>
@@ -25,7 +25,7 @@ std::wstring CurrentFailureText() {
     try {
         throw;
     } catch (const settings::TLaunchError& error) {
-        return settings::win32::ToWide(error.Message());
+        return os::ToWide(error.Message());
     } catch (const std::bad_alloc&) {
         return L"Out of memory";
     } catch (const std::exception& error) {
@@ -53,7 +53,7 @@ void ShowReportBox(HWND fallbackOwner, const wchar_t* text, const wchar_t* capti
 } // namespace
 
 std::wstring ApplicationTitleOf(std::wstring_view executablePath) {
-    std::wstring title(settings::win32::LastNameOf(executablePath));
+    std::wstring title(os::LastNameOf(executablePath));
     title = title.substr(0, title.find(L'.'));
     if (title.size() > 1) {
         ::CharLowerBuffW(title.data() + 1, static_cast<DWORD>(title.size() - 1));

@@ -19,7 +19,7 @@ struct TCommonControls {
     }
 
     // First, as the functions below are found in it.
-    TSystemLibrary Library{L"comctl32.dll"};
+    os::TSystemLibrary Library{L"comctl32.dll"};
     decltype(&::InitCommonControlsEx) Init =
         Need<decltype(&::InitCommonControlsEx)>("InitCommonControlsEx");
     decltype(&::SetWindowSubclass) SetSubclass =

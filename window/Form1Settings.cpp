@@ -9,7 +9,7 @@ namespace window {
 namespace {
 
 std::u16string TextOf(HWND hwnd) {
-    return settings::win32::FromWide(WindowText(hwnd));
+    return os::FromWide(WindowText(hwnd));
 }
 
 } // namespace
@@ -33,8 +33,8 @@ settings::TLaunchSettings TForm1::Gather() const {
 }
 
 void TForm1::Scatter(const settings::TLaunchSettings& settings) {
-    ::SetWindowTextW(ComboBox1, settings::win32::ToWide(settings.Resolution).c_str());
-    ::SetWindowTextW(ComboBox2, settings::win32::ToWide(settings.Refresh).c_str());
+    ::SetWindowTextW(ComboBox1, os::ToWide(settings.Resolution).c_str());
+    ::SetWindowTextW(ComboBox2, os::ToWide(settings.Refresh).c_str());
     // Boxes are only ever checked here; checking the long-nick box enables
     // the name field before the stored name arrives in it.
     const std::pair<HWND, bool> boxes[] = {
@@ -47,7 +47,7 @@ void TForm1::Scatter(const settings::TLaunchSettings& settings) {
             SetChecked(box, true);
         }
     }
-    ::SetWindowTextW(LabeledEdit1, settings::win32::ToWide(settings.Nick).c_str());
+    ::SetWindowTextW(LabeledEdit1, os::ToWide(settings.Nick).c_str());
 }
 
 } // namespace window

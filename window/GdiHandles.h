@@ -6,7 +6,7 @@
 
 namespace window {
 
-using settings::TUnique;
+using os::TUnique;
 using TUniqueFont = TUnique<HFONT, ::DeleteObject>;
 using TUniqueBitmap = TUnique<HBITMAP, ::DeleteObject>;
 using TUniqueIcon = TUnique<HICON, ::DestroyIcon>;

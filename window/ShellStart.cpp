@@ -1,7 +1,7 @@
 #include "ShellStart.h"
 
 #include "Application.h"
-#include "Files.h"
+#include "Paths.h"
 #include "SystemLibrary.h"
 
 #include <objbase.h>
@@ -40,8 +40,8 @@ class TShell {
     using TShellExecute = HINSTANCE(WINAPI*)(HWND, const wchar_t*, const wchar_t*, const wchar_t*,
                                              const wchar_t*, int);
 
-    TSystemLibrary ole32_{L"ole32.dll"};
-    TSystemLibrary shell32_{L"shell32.dll"};
+    os::TSystemLibrary ole32_{L"ole32.dll"};
+    os::TSystemLibrary shell32_{L"shell32.dll"};
     TCoInitializeEx coInitializeEx_ = ole32_.Find<TCoInitializeEx>("CoInitializeEx");
     TCoUninitialize coUninitialize_ = ole32_.Find<TCoUninitialize>("CoUninitialize");
     TShellExecute shellExecute_ = shell32_.Find<TShellExecute>("ShellExecuteW");
@@ -62,8 +62,7 @@ void ShellStart(HWND owner, std::wstring_view file, std::wstring_view parameters
 }
 
 std::wstring FolderOf(std::wstring_view path) {
-    const std::wstring_view folder =
-        path.substr(0, path.size() - settings::win32::LastNameOf(path).size());
+    const std::wstring_view folder = path.substr(0, path.size() - os::LastNameOf(path).size());
     const bool driveRoot = folder.size() == 3 && folder[1] == L':';
     return std::wstring(folder.empty() || driveRoot ? folder : folder.substr(0, folder.size() - 1));
 }

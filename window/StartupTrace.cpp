@@ -30,7 +30,7 @@ std::vector<TStep>& Steps() {
 ULONGLONG Now() {
     FILETIME time{};
     ::GetSystemTimePreciseAsFileTime(&time);
-    return settings::win32::Ticks100ns(time);
+    return os::Ticks100ns(time);
 }
 
 } // namespace
@@ -55,7 +55,7 @@ void TraceIdle() {
     FILETIME created{};
     FILETIME unused{};
     ::GetProcessTimes(::GetCurrentProcess(), &created, &unused, &unused, &unused);
-    const ULONGLONG start = settings::win32::Ticks100ns(created);
+    const ULONGLONG start = os::Ticks100ns(created);
     FILE* out = _wfopen(L"startup-trace.txt", L"a");
     if (out == nullptr) {
         return;

@@ -23,7 +23,7 @@ class TUxTheme {
     using TIsAppThemed = BOOL(WINAPI*)();
     using TDrawParentBackground = HRESULT(WINAPI*)(HWND, HDC, const RECT*);
 
-    TSystemLibrary library_{L"uxtheme.dll"};
+    os::TSystemLibrary library_{L"uxtheme.dll"};
     TIsAppThemed isAppThemed_ = library_.Find<TIsAppThemed>("IsAppThemed");
     TDrawParentBackground drawParentBackground_ =
         library_.Find<TDrawParentBackground>("DrawThemeParentBackground");

@@ -1,9 +1,9 @@
 // The settings file's system calls and the ANSI code page on the Windows API.
 
 #include "Platform.h"
-#include "FileHandle.h"
 #include "FileTime.h"
-#include "Files.h"
+#include "KernelHandles.h"
+#include "Paths.h"
 #include "Utf.h"
 #include "WideText.h"
 
@@ -33,7 +33,7 @@ TRefusal RefusalOf(DWORD error) {
 }
 
 [[noreturn]] void ThrowError(DWORD error) {
-    throw TSystemError(RefusalOf(error), win32::SystemErrorText(error));
+    throw TSystemError(RefusalOf(error), os::SystemErrorText(error));
 }
 
 [[noreturn]] void ThrowLastError() {
@@ -78,12 +78,12 @@ HANDLE NoFile() {
 }
 
 std::u16string FullPath(std::u16string_view name) {
-    const std::wstring wide = win32::ToWide(name);
+    const std::wstring wide = os::ToWide(name);
     const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     std::wstring path(needed, L'\0');
     const DWORD length = ::GetFullPathNameW(wide.c_str(), needed, path.data(), nullptr);
     path.resize(length < needed ? length : 0);
-    return win32::FromWide(path);
+    return os::FromWide(path);
 }
 
 TFile Open(std::u16string_view name, TOpen mode) {
@@ -99,7 +99,7 @@ TFile Open(std::u16string_view name, TOpen mode) {
         share = 0;
         disposition = CREATE_NEW;
     }
-    TFile file(::CreateFileW(win32::ToWide(name).c_str(), access, share, nullptr, disposition,
+    TFile file(::CreateFileW(os::ToWide(name).c_str(), access, share, nullptr, disposition,
                              FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         ThrowLastError();
@@ -108,7 +108,7 @@ TFile Open(std::u16string_view name, TOpen mode) {
 }
 
 bool NameTaken(std::u16string_view name) {
-    return ::GetFileAttributesW(win32::ToWide(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return ::GetFileAttributesW(os::ToWide(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::uint64_t SizeOf(const TFile& file) {
@@ -179,8 +179,8 @@ void Delete(TFile file) noexcept {
 // path names the file it points to. A folder that is itself reached through
 // a link is no concern.
 bool IsOwnFile(const TFile& file, std::u16string_view name) {
-    const std::wstring path = win32::ToWide(FullPath(name));
-    const std::wstring_view fileName = win32::LastNameOf(path);
+    const std::wstring path = os::ToWide(FullPath(name));
+    const std::wstring_view fileName = os::LastNameOf(path);
     const std::wstring folderName = path.substr(0, path.size() - fileName.size());
     const TFile folder(::CreateFileW(folderName.c_str(), FILE_READ_ATTRIBUTES,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -203,25 +203,25 @@ bool IsOwnFile(const TFile& file, std::u16string_view name) {
 }
 
 std::u16string DeniedText() {
-    return win32::SystemErrorText(ERROR_ACCESS_DENIED);
+    return os::SystemErrorText(ERROR_ACCESS_DENIED);
 }
 
 std::vector<TFolderEntry> FindFiles(std::u16string_view prefix, std::u16string_view suffix) {
     std::vector<TFolderEntry> entries;
-    const std::wstring pattern = win32::ToWide(prefix) + L"*" + win32::ToWide(suffix);
+    const std::wstring pattern = os::ToWide(prefix) + L"*" + os::ToWide(suffix);
     WIN32_FIND_DATAW found{};
-    const win32::TUniqueSearch search(::FindFirstFileW(pattern.c_str(), &found));
+    const os::TUniqueSearch search(::FindFirstFileW(pattern.c_str(), &found));
     if (!search) {
         return entries;
     }
     FILETIME now{};
     ::GetSystemTimeAsFileTime(&now);
     do {
-        TFolderEntry entry{win32::FromWide(found.cFileName)};
+        TFolderEntry entry{os::FromWide(found.cFileName)};
         entry.Plain =
             (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
-        const auto since = static_cast<LONGLONG>(win32::Ticks100ns(now) -
-                                                 win32::Ticks100ns(found.ftLastWriteTime));
+        const auto since =
+            static_cast<LONGLONG>(os::Ticks100ns(now) - os::Ticks100ns(found.ftLastWriteTime));
         entry.SinceWritten = std::chrono::seconds(since / 10'000'000);
         if (entry.Name.starts_with(prefix) && entry.Name.ends_with(suffix)) {
             entries.push_back(std::move(entry));
@@ -235,7 +235,7 @@ std::uint32_t CurrentProcessId() {
 }
 
 bool MayBeRunning(std::uint32_t processId) {
-    const win32::TUniqueProcess process(
+    const os::TUniqueProcess process(
         ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
     if (!process) {
         // Any other answer than "no such process" is a process we may not see.
@@ -300,7 +300,7 @@ std::string EncodeAnsi(std::u16string_view text) {
     if (text.empty()) {
         return {};
     }
-    const std::wstring wide = win32::ToWide(text);
+    const std::wstring wide = os::ToWide(text);
     const int size = static_cast<int>(wide.size());
     const int length =
         ::WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);

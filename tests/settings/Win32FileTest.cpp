@@ -2,11 +2,11 @@
 // sharing, read-only files, a full disk and the ANSI code page.
 
 #include "CaseName.h"
-#include "FileHandle.h"
 #include "GameFolder.h"
 #include "ImportHook.h"
 #include "LaunchError.h"
 #include "LaunchErrors.h"
+#include "Platform.h"
 #include "SettingsFile.h"
 #include "Utf.h"
 #include "WholeText.h"
@@ -34,7 +34,7 @@ using namespace std::chrono_literals;
 using testing_support::ErrorOf;
 using testing_support::ReadSettingsText;
 using testing_support::TGameFolder;
-using win32::TUniqueFile;
+using TUniqueFile = platform::TFile;
 
 std::u16string Expected(std::u16string_view verb, const TGameFolder& folder, DWORD error) {
     return testing_support::FileErrorText(verb, folder.Path() / "launcher.cfg", error);

@@ -3,9 +3,9 @@
 // Nothing may be lost in any of them.
 
 #include "CaseName.h"
-#include "FileHandle.h"
 #include "GameChecks.h"
 #include "LauncherProcess.h"
+#include "Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +26,10 @@ using namespace testing_support;
 const std::string kStored = "/W800 /H600 /REFRESH:60\r\n";
 
 // Another program holding launcher.cfg open for writing.
-settings::win32::TUniqueFile OpenForWriting(const fs::path& file) {
-    return settings::win32::TUniqueFile(
-        ::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+settings::platform::TFile OpenForWriting(const fs::path& file) {
+    return settings::platform::TFile(::CreateFileW(file.c_str(), GENERIC_WRITE,
+                                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 TEST(LauncherFaultTest, FileOpenForWritingElsewhereAtStartSendsThePlayerToTheGameFolder) {

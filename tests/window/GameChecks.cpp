@@ -33,7 +33,7 @@ std::string ArgumentsOf(const std::string& commandLine) {
 
 std::wstring ExpectedFileError(const char16_t* verb, const fs::path& config, DWORD error) {
     // The error report ends the sentence with a full stop.
-    return settings::win32::ToWide(FileErrorText(verb, config, error)) + L".";
+    return os::ToWide(FileErrorText(verb, config, error)) + L".";
 }
 
 bool ShowsIcon(HWND messageBox) {

@@ -4,9 +4,9 @@
 // whole line, and nothing of the launcher's may stay behind.
 
 #include "CaseName.h"
-#include "FileHandle.h"
 #include "GameChecks.h"
 #include "LauncherProcess.h"
+#include "Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +156,7 @@ class TScanner {
                   }
                   for (const auto& [name, state] : Changed(folder, seen)) {
                       const fs::path file = folder / name;
-                      const settings::win32::TUniqueFile handle(
+                      const settings::platform::TFile handle(
                           ::CreateFileW(file.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
                       // A file its writer still holds is looked at again later.
@@ -312,7 +312,7 @@ TEST(SaveSafetyTest, TwoLaunchersSavingInTurnNeverMissTheFile) {
 // The path Windows resolves a file to: under Wine a host's symbolic link
 // looks like a plain file, but resolves to the file it points to.
 std::wstring ResolvedPathOf(const fs::path& file, DWORD flags = 0) {
-    const settings::win32::TUniqueFile opened(::CreateFileW(
+    const settings::platform::TFile opened(::CreateFileW(
         file.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
         nullptr, OPEN_EXISTING, flags, nullptr));
     wchar_t path[MAX_PATH]{};

@@ -62,7 +62,7 @@ start_xvfb() {
 # typical launcher.cfg.
 lay_out_game_folder() {
     mkdir -p "$1"
-    cp build/clang/window/Launcher.exe "$1/"
+    cp build/clang/program/Launcher.exe "$1/"
     printf '/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo\r\n' >"$1/launcher.cfg"
 }
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace window {
+namespace os {
 
 // A function that a DLL exports, or null when the DLL (null) or the function
 // is missing; for functions that only newer Windows have.
@@ -29,7 +29,7 @@ class TSystemLibrary {
   private:
     static void Release(HMODULE module) { ::FreeLibrary(module); }
 
-    settings::TUnique<HMODULE, Release> module_;
+    TUnique<HMODULE, Release> module_;
 };
 
-} // namespace window
+} // namespace os

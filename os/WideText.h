@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace settings::win32 {
+namespace os {
 
 // wchar_t and char16_t are both UTF-16 code units on Windows.
 inline std::wstring ToWide(std::u16string_view text) {
@@ -16,4 +16,4 @@ inline std::u16string FromWide(std::wstring_view text) {
 // The system's description of a Win32 error code.
 std::u16string SystemErrorText(unsigned long error);
 
-} // namespace settings::win32
+} // namespace os

@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
-namespace settings::win32 {
+namespace os {
 
 // A FILETIME as one number of 100-nanosecond ticks.
 inline ULONGLONG Ticks100ns(const FILETIME& time) {
     return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32U) | time.dwLowDateTime;
 }
 
-} // namespace settings::win32
+} // namespace os

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace settings::win32 {
+namespace os {
 
 namespace {
 
@@ -23,4 +23,4 @@ std::u16string SystemErrorText(unsigned long error) {
     return length != 0 ? FromWide({owned.get(), length}) : std::u16string{};
 }
 
-} // namespace settings::win32
+} // namespace os

@@ -1,6 +1,6 @@
 #include "Application.h"
 #include "CommonControls.h"
-#include "Density.h"
+#include "DensityAwareness.h"
 #include "StartupTrace.h"
 #include "SystemLibrary.h"
 #include "Unit1.h"
@@ -14,11 +14,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     // folder, which others may write to. Looked up, as Windows 7 has it only
     // with an update.
     using TSetDefaultDllDirectories = BOOL(WINAPI*)(DWORD);
-    if (const auto setDefaultDllDirectories = window::ExportedBy<TSetDefaultDllDirectories>(
+    if (const auto setDefaultDllDirectories = os::ExportedBy<TSetDefaultDllDirectories>(
             ::GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")) {
         setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     }
-    window::AskForPerMonitorDensity();
+    program::AskForPerMonitorDensity();
     std::optional<window::TForm1> form;
     // A launcher that could not start has said why; it ends with a failure.
     int exitCode = 1;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace settings {
+namespace os {
 
 template <typename T> constexpr T NullHandle() {
     return nullptr;
@@ -40,4 +40,4 @@ template <typename T, auto Release, T (*Invalid)() = NullHandle<T>> class TUniqu
     T handle_ = Invalid();
 };
 
-} // namespace settings
+} // namespace os
