@@ -117,12 +117,11 @@ std::optional<std::uint32_t> OwnerOfTemporary(std::u16string_view name,
     return static_cast<std::uint32_t>(*processId);
 }
 
-// A new file beside the target, deleted again unless it is kept. It is
-// held open, shared with nobody, from its creation to its end, and renamed
-// and deleted through that handle: under Wine, deleting a name that someone
-// turned into a symbolic link deletes the file the link points to.
-class TNewFile {
-  public:
+// A new file beside the target, deleted again unless it is closed first. It
+// is held open, shared with nobody, from its creation to its end, and
+// renamed and deleted through that handle: under Wine, deleting a name that
+// someone turned into a symbolic link deletes the file the link points to.
+struct TNewFile {
     // A name that is taken is passed over for another. Refused with Denied
     // when the folder allows no new file.
     explicit TNewFile(std::u16string_view target) {
@@ -132,7 +131,7 @@ class TNewFile {
         for (unsigned attempt = 0; attempt < 100; ++attempt) {
             const std::u16string name = NewFileName(target, processId, stamp + attempt);
             taken = Attempt(
-                [&] { RetryWhileHeld([&] { file_ = platform::Open(name, TOpen::CreateNew); }); });
+                [&] { RetryWhileHeld([&] { File = platform::Open(name, TOpen::CreateNew); }); });
             if (!taken) {
                 return;
             }
@@ -145,24 +144,19 @@ class TNewFile {
     }
     TNewFile(const TNewFile&) = delete;
     TNewFile& operator=(const TNewFile&) = delete;
+    TNewFile(TNewFile&&) = default;
     ~TNewFile() {
-        if (file_) {
-            platform::Delete(std::move(file_));
+        if (File) {
+            platform::Delete(std::move(File));
         }
     }
 
-    [[nodiscard]] const TFile& File() const { return file_; }
-
     // Takes this name in its folder, replacing what is there.
     void Rename(std::u16string_view newName) {
-        RetryWhileHeld([&] { platform::Rename(file_, newName); }, true);
+        RetryWhileHeld([&] { platform::Rename(File, newName); }, true);
     }
 
-    // It has taken the target's place: it stays when it is closed.
-    void Keep() { file_.reset(); }
-
-  private:
-    TFile file_;
+    TFile File;
 };
 
 // Removes a name without touching any other file: a new file of our own
@@ -240,71 +234,75 @@ void WriteInPlace(const TFile& present, std::u16string_view target, std::string_
     }
 }
 
-// A save in two steps. The first changes nothing that anyone sees; the
-// second puts the new content under the file's name.
-class TSave {
-  public:
-    TSave(std::u16string_view target, std::string_view bytes) : target_(target), bytes_(bytes) {}
+// What the first step of a save leaves for the second.
+struct TPreparedSave {
+    TFile Present; // as its sole writer; none when there was no file yet
+    // The new content, on the disk; none in a folder that allows no new file.
+    std::optional<TNewFile> Replacement;
+};
 
-    // Leftovers of killed launchers go; the present file is opened as its
-    // sole writer, which fails exactly when it must not be replaced
-    // (read-only, no access, in use) and keeps other launchers out
-    // meanwhile; the new content goes to a new file and reaches the disk.
-    void Prepare() {
-        RemoveLeftovers(target_);
-        const auto absent = Attempt(
-            [&] { RetryWhileHeld([&] { present_ = platform::Open(target_, TOpen::Write); }); });
-        if (absent && absent->Refusal() != TRefusal::NotFound) {
-            throw *absent;
+// The first step, which changes nothing that anyone sees. Leftovers of
+// killed launchers go; the present file is opened as its sole writer, which
+// fails exactly when it must not be replaced (read-only, no access, in use)
+// and keeps other launchers out meanwhile; the new content goes to a new
+// file and reaches the disk.
+TPreparedSave PrepareSave(std::u16string_view target, std::string_view bytes,
+                          TMissingFile missing) {
+    RemoveLeftovers(target);
+    TPreparedSave save;
+    const auto unopened = Attempt(
+        [&] { RetryWhileHeld([&] { save.Present = platform::Open(target, TOpen::Write); }); });
+    if (unopened &&
+        (missing == TMissingFile::Refuse || unopened->Refusal() != TRefusal::NotFound)) {
+        // A file that cannot even be read is refused as reading refuses it.
+        if (missing == TMissingFile::Refuse) {
+            OpenForReading(target);
         }
-        const auto noNewFile = Attempt([&] { replacement_.emplace(target_); });
-        if (noNewFile) {
-            // A folder that allows no new file may still let the file be written.
-            if (!present_ || noNewFile->Refusal() != TRefusal::Denied) {
-                throw *noNewFile;
-            }
+        throw *unopened;
+    }
+    const auto noNewFile = Attempt([&] { save.Replacement.emplace(target); });
+    if (noNewFile) {
+        // A folder that allows no new file may still let the file be written.
+        if (!save.Present || noNewFile->Refusal() != TRefusal::Denied) {
+            throw *noNewFile;
+        }
+        return save;
+    }
+    if (save.Present) {
+        platform::TakeAttributes(save.Present, save.Replacement->File);
+    }
+    const auto unwritten = Attempt([&] {
+        platform::WriteAt(save.Replacement->File, 0, bytes);
+        platform::Flush(save.Replacement->File);
+    });
+    if (unwritten) {
+        throw WriteFailure();
+    }
+    return save;
+}
+
+// The second step: the new file takes the present one's name. Where there
+// is no new file, or the folder refuses the rename while the file itself
+// may be written (one with the sticky bit, where the file is another
+// user's), the bytes go over the present file in place.
+void CommitSave(TPreparedSave& save, std::u16string_view target, std::string_view bytes) {
+    if (save.Replacement) {
+        // Nobody may rename over a file that is held open without leave to delete it.
+        save.Present.reset();
+        const auto notRenamed = Attempt([&] { save.Replacement->Rename(target); });
+        if (!notRenamed) {
+            // It has taken the target's place: closed, it stays.
+            save.Replacement->File.reset();
             return;
         }
-        if (present_) {
-            platform::TakeAttributes(present_, replacement_->File());
-        }
-        const auto unwritten = Attempt([&] {
-            platform::WriteAt(replacement_->File(), 0, bytes_);
-            platform::Flush(replacement_->File());
-        });
-        if (unwritten) {
-            throw WriteFailure();
+        if (notRenamed->Refusal() != TRefusal::Denied || Attempt([&] {
+                RetryWhileHeld([&] { save.Present = platform::Open(target, TOpen::Write); });
+            })) {
+            throw *notRenamed;
         }
     }
-
-    // The new file takes the present one's name. Where there is no new file,
-    // or the folder refuses the rename while the file itself may be written
-    // (one with the sticky bit, where the file is another user's), the bytes
-    // go over the present file in place.
-    void Commit() {
-        if (replacement_) {
-            // Nobody may rename over a file that is held open without leave to delete it.
-            present_.reset();
-            const auto notRenamed = Attempt([&] { replacement_->Rename(target_); });
-            if (!notRenamed) {
-                replacement_->Keep();
-                return;
-            }
-            if (notRenamed->Refusal() != TRefusal::Denied || Attempt([&] {
-                    RetryWhileHeld([&] { present_ = platform::Open(target_, TOpen::Write); });
-                })) {
-                throw *notRenamed;
-            }
-        }
-        WriteInPlace(present_, target_, bytes_);
-    }
-
-  private:
-    std::u16string_view target_;
-    std::string_view bytes_;
-    TFile present_;
-    std::optional<TNewFile> replacement_; // deleted again when the save ends unkept
-};
+    WriteInPlace(save.Present, target, bytes);
+}
 
 } // namespace
 
@@ -320,11 +318,10 @@ TOpenedFile OpenForReading(std::u16string_view name) {
     return opened;
 }
 
-void ReplaceWholeFile(std::u16string_view target, std::string_view bytes) {
+void ReplaceWholeFile(std::u16string_view target, std::string_view bytes, TMissingFile missing) {
     try {
-        TSave save(target, bytes);
-        save.Prepare();
-        save.Commit();
+        TPreparedSave save = PrepareSave(target, bytes, missing);
+        CommitSave(save, target, bytes);
     } catch (const TSystemError& error) {
         throw CreateFailure(platform::FullPath(target), error.Text());
     }

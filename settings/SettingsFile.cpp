@@ -1,19 +1,13 @@
 #include "SettingsFile.h"
 
 #include "OptionTokens.h"
-#include "SafeFile.h"
 
 #include <algorithm>
 
 namespace settings {
 
-void WriteSettingsFile(std::u16string_view line) {
-    const std::u16string text = NormalizeLineBreaks(line);
-    ReplaceWholeFile(kSettingsFileName, EncodeSettingsText(text));
-}
-
-void CheckSettingsFile() {
-    OpenForReading(kSettingsFileName);
+void WriteSettingsFile(std::u16string_view line, TMissingFile missing) {
+    ReplaceWholeFile(kSettingsFileName, EncodeSettingsText(NormalizeLineBreaks(line)), missing);
 }
 
 void ReadSettingsFile(TLaunchSettings& settings) {

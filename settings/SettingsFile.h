@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LaunchSettings.h"
+#include "SafeFile.h"
 #include "SettingsText.h"
 
 #include <string>
@@ -17,11 +18,7 @@ inline constexpr size_t kReadPiece = size_t{1} << 16;
 
 // Replaces launcher.cfg with the line (each line of it ends in CR LF, in the
 // ANSI code page). Throws TLaunchError; launcher.cfg is then unchanged.
-void WriteSettingsFile(std::u16string_view line);
-
-// Throws the TLaunchError that ReadSettingsFile would when launcher.cfg
-// cannot be opened for reading, without reading it.
-void CheckSettingsFile();
+void WriteSettingsFile(std::u16string_view line, TMissingFile missing);
 
 // Applies every option token of launcher.cfg to the settings. Throws before
 // changing anything when the file cannot be opened.

@@ -15,10 +15,6 @@ constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
 } // namespace
 
 bool TSettingsDecoder::Decode(std::string_view bytes, std::u16string& text, bool last) {
@@ -130,7 +126,8 @@ std::string EncodeSettingsText(std::u16string_view text, size_t pieceSize) {
     std::string bytes;
     while (!text.empty()) {
         size_t end = std::min(std::max<size_t>(pieceSize, 2), text.size());
-        if (end < text.size() && IsHighSurrogate(text[end - 1])) {
+        // A high surrogate waits for the low one after it.
+        if (end < text.size() && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF) {
             --end;
         }
         bytes += platform::EncodeAnsi(text.substr(0, end));

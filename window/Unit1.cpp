@@ -39,8 +39,8 @@ void TForm1::FormShow() {
 
 void TForm1::Button1Click() {
     // A launcher that lost its settings file must not quietly make a new one.
-    settings::CheckSettingsFile();
-    settings::WriteSettingsFile(settings::ComposeOptionLine(Gather()));
+    settings::WriteSettingsFile(settings::ComposeOptionLine(Gather()),
+                                settings::TMissingFile::Refuse);
     // The game starts in the launcher's folder with a clean command line.
     ShellStart(handle_, kGameExecutable, L"", ExecutableFolder(), SW_SHOW);
 }

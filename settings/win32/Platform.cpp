@@ -46,12 +46,6 @@ void Check(BOOL succeeded) {
     }
 }
 
-void Seek(const TFile& file, std::uint64_t offset) {
-    LARGE_INTEGER position{};
-    position.QuadPart = static_cast<LONGLONG>(offset);
-    Check(::SetFilePointerEx(file.get(), position, nullptr, FILE_BEGIN));
-}
-
 // The path Windows resolves an open file or folder to; empty when it cannot
 // tell.
 std::wstring FinalPathOf(HANDLE handle) {
@@ -125,22 +119,28 @@ size_t Read(const TFile& file, std::span<char> buffer) {
 }
 
 void WriteAt(const TFile& file, std::uint64_t offset, std::string_view bytes) {
-    Seek(file, offset);
     // One large WriteFile may report success with a short count when the
     // disk fills up, so every count is checked.
     while (!bytes.empty()) {
         const auto chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 0x10000000));
+        // On a file opened for plain writing, the offset says where the write goes.
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32U);
         DWORD written = 0;
-        Check(::WriteFile(file.get(), bytes.data(), chunk, &written, nullptr));
+        Check(::WriteFile(file.get(), bytes.data(), chunk, &written, &at));
         if (written == 0) {
             ThrowError(ERROR_DISK_FULL);
         }
         bytes.remove_prefix(written);
+        offset += written;
     }
 }
 
 void SetEnd(const TFile& file, std::uint64_t size) {
-    Seek(file, size);
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(size);
+    Check(::SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN));
     Check(::SetEndOfFile(file.get()));
 }
 

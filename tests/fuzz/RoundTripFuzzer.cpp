@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    settings::WriteSettingsFile(settings::ComposeOptionLine(settings));
+    settings::WriteSettingsFile(settings::ComposeOptionLine(settings),
+                                settings::TMissingFile::Create);
     settings::TLaunchSettings shown{.Resolution = u"680x480", .Refresh = u"60 Гц"};
     settings::ReadSettingsFile(shown);
     if (!(shown == settings)) {

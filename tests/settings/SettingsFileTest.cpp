@@ -28,7 +28,8 @@ TEST(WriteSettingsFileTest, WritesTheLineWithCrLfAndNothingElse) {
     const TGameFolder folder;
     folder.Write("launcher.cfg",
                  "/W1600 /H1200 /REFRESH:80 //nomovies //NOHUD and a much longer old line\r\n");
-    WriteSettingsFile(u"/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo");
+    WriteSettingsFile(u"/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo",
+                      TMissingFile::Create);
     EXPECT_EQ(folder.Read("launcher.cfg"),
               "/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo\r\n");
     EXPECT_EQ(folder.Listing(), "launcher.cfg ");
@@ -36,7 +37,7 @@ TEST(WriteSettingsFileTest, WritesTheLineWithCrLfAndNothingElse) {
 
 TEST(WriteSettingsFileTest, CreatesAMissingFile) {
     const TGameFolder folder;
-    WriteSettingsFile(u"/W800 /H600 /REFRESH:60");
+    WriteSettingsFile(u"/W800 /H600 /REFRESH:60", TMissingFile::Create);
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W800 /H600 /REFRESH:60\r\n");
 }
 
@@ -44,15 +45,15 @@ TEST(WriteSettingsFileTest, LineBreaksInsideTheLineMakeLinesOfTheirOwn) {
     const TGameFolder folder;
     const TLaunchSettings trailing{
         .Resolution = u"800x600", .Refresh = u"60 Гц", .LongNick = true, .Nick = u"Gizmo\r\n"};
-    WriteSettingsFile(ComposeOptionLine(trailing));
+    WriteSettingsFile(ComposeOptionLine(trailing), TMissingFile::Create);
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W800 /H600 /REFRESH:60 /HOST /NAME:Gizmo\r\n");
 
     const TLaunchSettings middle{
         .Resolution = u"800x600", .Refresh = u"60 Гц", .LongNick = true, .Nick = u"Giz\r\nmo"};
-    WriteSettingsFile(ComposeOptionLine(middle));
+    WriteSettingsFile(ComposeOptionLine(middle), TMissingFile::Create);
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W800 /H600 /REFRESH:60 /HOST /NAME:Giz\r\nmo\r\n");
 
-    WriteSettingsFile(u"a\nb\rc\0dropped"s);
+    WriteSettingsFile(u"a\nb\rc\0dropped"s, TMissingFile::Create);
     EXPECT_EQ(folder.Read("launcher.cfg"), "a\r\nb\r\nc\r\n");
 }
 
@@ -103,7 +104,7 @@ TEST(WriteSettingsFileTest, RemovesTheNewFilesOfEndedLaunchersOnly) {
     const std::string folderName = "launcher.cfg." + dead + ".7.tmp";
     std::filesystem::create_directory(folder.Path() / folderName);
 
-    WriteSettingsFile(u"/W1024 /H768 /REFRESH:75");
+    WriteSettingsFile(u"/W1024 /H768 /REFRESH:75", TMissingFile::Create);
 
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
     for (const auto& name : removed) {
@@ -133,7 +134,7 @@ TEST(ReadSettingsFileTest, RestoresTheWrittenSettings) {
                                  .HudOff = true,
                                  .LongNick = true,
                                  .Nick = u"Gizmo"};
-    WriteSettingsFile(ComposeOptionLine(stored));
+    WriteSettingsFile(ComposeOptionLine(stored), TMissingFile::Create);
     EXPECT_EQ(folder.Read("launcher.cfg"),
               "/W1280 /H1024 /REFRESH:75 //nomovies //NOHUD /HOST /NAME:Gizmo\r\n");
     TLaunchSettings shown{.Resolution = u"680x480", .Refresh = u"60 Гц"};
@@ -148,7 +149,7 @@ TEST(ReadSettingsFileTest, UnicodeFilesAreReadAndWrittenBackInTheCodePage) {
     ReadSettingsFile(settings);
     EXPECT_EQ(settings,
               (TLaunchSettings{.Resolution = u"800x600", .Refresh = u"75 Гц", .NoSound = true}));
-    WriteSettingsFile(ComposeOptionLine(settings));
+    WriteSettingsFile(ComposeOptionLine(settings), TMissingFile::Create);
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W800 /H600 /REFRESH:75 //nosound\r\n");
 
     folder.Write("launcher.cfg", "\xFE\xFF\0/\0W\0001\0002\0 \0/\0H\0003\0004"s);
@@ -179,7 +180,8 @@ TEST(ReadSettingsFileTest, MissingFileFailsBeforeChangingAnything) {
     EXPECT_THROW(ReadSettingsFile(settings), TLaunchError);
     EXPECT_EQ(settings, before);
 
-    const std::u16string message = ErrorOf([] { CheckSettingsFile(); });
+    const std::u16string message =
+        ErrorOf([] { WriteSettingsFile(u"/W800", TMissingFile::Refuse); });
     const std::u16string path = (folder.Path() / "launcher.cfg").u16string();
     const std::u16string start = u"Cannot open file \"" + path + u"\". ";
     ASSERT_EQ(message.substr(0, start.size()), start) << EncodeUtf8(message);

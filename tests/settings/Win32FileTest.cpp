@@ -91,8 +91,13 @@ TEST_P(LockedFileTest, IsReadIfItMayBeButNeverReplaced) {
             EXPECT_EQ(ErrorOf([] { ReadSettingsText(); }),
                       Expected(u"open", folder, GetParam().ReadError));
         }
-        EXPECT_EQ(ErrorOf([] { WriteSettingsFile(kNewLine); }),
+        EXPECT_EQ(ErrorOf([] { WriteSettingsFile(kNewLine, TMissingFile::Create); }),
                   Expected(u"create", folder, GetParam().WriteError));
+        // A save that must find the file says it cannot open what cannot
+        // even be read.
+        EXPECT_EQ(ErrorOf([] { WriteSettingsFile(kNewLine, TMissingFile::Refuse); }),
+                  GetParam().ReadError != 0 ? Expected(u"open", folder, GetParam().ReadError)
+                                            : Expected(u"create", folder, GetParam().WriteError));
     }
     EXPECT_EQ(folder.Read("launcher.cfg"), kOldBytes);
     EXPECT_EQ(folder.Listing(), "launcher.cfg ");
@@ -146,7 +151,7 @@ TEST_P(BriefHoldTest, IsWaitedForWhenReadingAndSaving) {
     {
         const TBriefHold hold(L"launcher.cfg", GetParam().Access, GetParam().Share, 300ms);
         ASSERT_TRUE(hold.Holds());
-        WriteSettingsFile(kNewLine);
+        WriteSettingsFile(kNewLine, TMissingFile::Create);
     }
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
     EXPECT_EQ(folder.Listing(), "launcher.cfg ");
@@ -222,7 +227,7 @@ TEST_P(PlantedNameTest, IsNeitherWrittenThroughNorInTheWay) {
         const TKnownNewName known;
         const TUniqueFile held = GetParam().Plant(outside);
         ASSERT_EQ(folder.Listing(), plantedBefore);
-        WriteSettingsFile(kNewLine);
+        WriteSettingsFile(kNewLine, TMissingFile::Create);
         EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
     }
     EXPECT_EQ(outsideFolder.Read(outside.filename()), "the player's own bytes");
@@ -246,7 +251,7 @@ TEST(PlantedLinkTest, SymbolicLinkIsNotWrittenThrough) {
     ASSERT_EQ(listing, "launcher.cfg launcher.cfg.4242.7.tmp ");
     {
         const TKnownNewName known;
-        WriteSettingsFile(kNewLine);
+        WriteSettingsFile(kNewLine, TMissingFile::Create);
     }
     std::filesystem::current_path(previous);
     std::ifstream written(root / "game" / "launcher.cfg", std::ios::binary);
@@ -337,7 +342,7 @@ TEST(Win32SettingsFileTest, NewFileReachesTheDiskWholeBeforeItTakesTheName) {
     std::vector<std::string> calls;
     {
         const TFileCallLog log;
-        WriteSettingsFile(kNewLine);
+        WriteSettingsFile(kNewLine, TMissingFile::Create);
         calls = log.Calls();
     }
     // The old file (never written) is only looked at; the new one, A, is
@@ -418,7 +423,7 @@ TEST(Win32SettingsFileTest, RenameRefusedWhileTheFileIsHeldIsTriedAgain) {
     std::vector<std::string> calls;
     {
         const TFileCallLog log(3);
-        WriteSettingsFile(kNewLine);
+        WriteSettingsFile(kNewLine, TMissingFile::Create);
         calls = log.Calls();
     }
     const std::vector<std::string> expected = {
@@ -435,7 +440,7 @@ TEST(Win32SettingsFileTest, ReplacedFileKeepsItsAttributes) {
     const DWORD set = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
     ASSERT_TRUE(::SetFileAttributesW(L"launcher.cfg", set));
     ASSERT_EQ(::GetFileAttributesW(L"launcher.cfg") & set, set);
-    WriteSettingsFile(kNewLine);
+    WriteSettingsFile(kNewLine, TMissingFile::Create);
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
     EXPECT_EQ(::GetFileAttributesW(L"launcher.cfg") & set, set);
     EXPECT_EQ(folder.Listing(), "launcher.cfg ");
@@ -449,11 +454,12 @@ TEST(SmallDiskTest, WriteThatRunsOutOfSpaceKeepsTheOldFile) {
     folder.Write("launcher.cfg", kOldBytes);
     const std::u16string huge =
         u"/W1024 /H768 /REFRESH:75 /HOST /NAME:" + std::u16string(200000, u'N');
-    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(huge); }), u"Stream write error");
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(huge, TMissingFile::Create); }),
+              u"Stream write error");
     EXPECT_EQ(folder.Read("launcher.cfg"), kOldBytes);
     EXPECT_EQ(folder.Listing(), "launcher.cfg ");
     // The space is given back: an ordinary write goes through afterwards.
-    WriteSettingsFile(kNewLine);
+    WriteSettingsFile(kNewLine, TMissingFile::Create);
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
 }
 
@@ -467,12 +473,13 @@ TEST(SmallDiskTest, InPlaceWriteThatRunsOutOfSpaceKeepsTheOldLine) {
     std::filesystem::current_path(testing_support::WinePathOf(disk) / "locked");
     const std::u16string huge =
         u"/W1024 /H768 /REFRESH:75 /HOST /NAME:" + std::u16string(200000, u'N');
-    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(huge); }), u"Stream write error");
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(huge, TMissingFile::Create); }),
+              u"Stream write error");
     EXPECT_EQ(ReadSettingsText(), u"/W800 /H600 /REFRESH:60 /OLD");
     // Shorter and longer lines, each written whole over the last.
     for (const std::u16string line :
          {u"/W1 /H2 /REFRESH:3", u"/W1024 /H768 /REFRESH:75 //nosound"}) {
-        WriteSettingsFile(line);
+        WriteSettingsFile(line, TMissingFile::Create);
         EXPECT_EQ(ReadSettingsText(), line);
     }
     std::ifstream written("launcher.cfg", std::ios::binary);
@@ -493,17 +500,17 @@ TEST(SmallDiskTest, InPlaceWriteReachesTheDiskStepByStep) {
     std::filesystem::current_path(testing_support::WinePathOf(disk) / "locked");
     const std::u16string shorter = u"/W1 /H2 /REFRESH:3";                // 20 bytes with CR LF
     const std::u16string longer = u"/W1024 /H768 /REFRESH:75 //nosound"; // 36
-    WriteSettingsFile(shorter);
+    WriteSettingsFile(shorter, TMissingFile::Create);
     std::vector<std::string> growing;
     std::vector<std::string> shrinking;
     {
         const TFileCallLog log;
-        WriteSettingsFile(longer);
+        WriteSettingsFile(longer, TMissingFile::Create);
         growing = log.Calls();
     }
     {
         const TFileCallLog log;
-        WriteSettingsFile(shorter);
+        WriteSettingsFile(shorter, TMissingFile::Create);
         shrinking = log.Calls();
     }
     // 2 zero bytes after the old 20, the new line's last 14 bytes after
@@ -567,7 +574,7 @@ TEST(AnsiCodePageTest, FileIsWrittenAndReadInTheSystemCodePage) {
 
     const TGameFolder folder;
     for (const auto& [text, bytes] : page->Written) {
-        WriteSettingsFile(text);
+        WriteSettingsFile(text, TMissingFile::Create);
         EXPECT_EQ(folder.Read("launcher.cfg"), bytes) << EncodeUtf8(text);
     }
     for (const auto& [text, bytes] : page->Read) {
@@ -576,7 +583,7 @@ TEST(AnsiCodePageTest, FileIsWrittenAndReadInTheSystemCodePage) {
     }
     // A file found in UTF-8 goes back in the code page, without a mark.
     folder.Write("launcher.cfg", "\xEF\xBB\xBF/NAME:\xC3\xA9\xD0\x96");
-    WriteSettingsFile(ReadSettingsText());
+    WriteSettingsFile(ReadSettingsText(), TMissingFile::Create);
     EXPECT_EQ(folder.Read("launcher.cfg"), page->FromUtf8);
 }
 

@@ -26,9 +26,7 @@ void ReadSettingsFile(TLaunchSettings& /*settings*/) {
     }
 }
 
-void CheckSettingsFile() {}
-
-void WriteSettingsFile(std::u16string_view /*line*/) {
+void WriteSettingsFile(std::u16string_view /*line*/, TMissingFile /*missing*/) {
     if (Planted("failure on launch")) {
         throw std::runtime_error("Planted failure");
     }
