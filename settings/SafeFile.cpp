@@ -57,14 +57,19 @@ std::optional<TSystemError> Attempt(TStep step) {
 void RetryWhileHeld(TStep step, bool deniedIsHold = false) {
     constexpr std::uint64_t kPatienceMs = 1000;
     std::uint64_t deadline = 0;
-    for (auto refused = Attempt(step); refused; refused = Attempt(step)) {
-        const bool held = refused->Refusal() == TRefusal::Held ||
-                          (deniedIsHold && refused->Refusal() == TRefusal::Denied);
-        if (deadline == 0) {
-            deadline = platform::Ticks() + kPatienceMs;
-        }
-        if (!held || platform::Ticks() >= deadline) {
-            throw *refused;
+    for (;;) {
+        try {
+            step();
+            return;
+        } catch (const TSystemError& error) {
+            const bool held = error.Refusal() == TRefusal::Held ||
+                              (deniedIsHold && error.Refusal() == TRefusal::Denied);
+            if (deadline == 0) {
+                deadline = platform::Ticks() + kPatienceMs;
+            }
+            if (!held || platform::Ticks() >= deadline) {
+                throw;
+            }
         }
         platform::Pause(20ms);
     }
@@ -308,22 +313,22 @@ void CommitSave(TPreparedSave& save, std::u16string_view target, std::string_vie
 
 TOpenedFile OpenForReading(std::u16string_view name) {
     TOpenedFile opened;
-    const auto refused = Attempt([&] {
+    try {
         RetryWhileHeld([&] { opened.File = platform::Open(name, TOpen::Read); });
         opened.Size = platform::SizeOf(opened.File);
-    });
-    if (refused) {
-        throw OpenFailure(platform::FullPath(name), refused->Text());
+    } catch (const TSystemError& error) {
+        throw OpenFailure(platform::FullPath(name), error.Text());
     }
     return opened;
 }
 
 void ReplaceWholeFile(std::u16string_view target, std::string_view bytes, TMissingFile missing) {
-    try {
+    const auto refused = Attempt([&] {
         TPreparedSave save = PrepareSave(target, bytes, missing);
         CommitSave(save, target, bytes);
-    } catch (const TSystemError& error) {
-        throw CreateFailure(platform::FullPath(target), error.Text());
+    });
+    if (refused) {
+        throw CreateFailure(platform::FullPath(target), refused->Text());
     }
 }
 

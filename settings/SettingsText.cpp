@@ -22,8 +22,22 @@ bool TSettingsDecoder::Decode(std::string_view bytes, std::u16string& text, bool
         const size_t take = std::min(bytes.size(), kUtf8Mark.size() - pending_.size());
         pending_ += bytes.substr(0, take);
         bytes.remove_prefix(take);
-        if (!DetectEncoding(last)) {
-            return true;
+        // The first bytes settle the encoding once they can no longer turn
+        // out to be a mark; without one it is the ANSI code page.
+        for (const auto& [mark, encoding] :
+             {std::pair{kUtf16LeMark, TEncoding::Utf16Le},
+              std::pair{kUtf16BeMark, TEncoding::Utf16Be}, std::pair{kUtf8Mark, TEncoding::Utf8}}) {
+            if (std::string_view(pending_).starts_with(mark)) {
+                encoding_ = encoding;
+                pending_.erase(0, mark.size());
+                break;
+            }
+            if (!last && mark.starts_with(pending_)) {
+                return true;
+            }
+        }
+        if (encoding_ == TEncoding::Unknown) {
+            encoding_ = TEncoding::Ansi;
         }
     }
     // A character that the last piece cut off is completed by this one.
@@ -51,24 +65,6 @@ bool TSettingsDecoder::Decode(std::string_view bytes, std::u16string& text, bool
         }
     }
     return valid_ && (encoding_ == TEncoding::Utf8 || !ended_);
-}
-
-bool TSettingsDecoder::DetectEncoding(bool final) {
-    const std::string_view head = pending_;
-    for (const auto& [mark, encoding] :
-         {std::pair{kUtf16LeMark, TEncoding::Utf16Le}, std::pair{kUtf16BeMark, TEncoding::Utf16Be},
-          std::pair{kUtf8Mark, TEncoding::Utf8}}) {
-        if (head.starts_with(mark)) {
-            encoding_ = encoding;
-            pending_.erase(0, mark.size());
-            return true;
-        }
-        if (!final && mark.starts_with(head)) {
-            return false;
-        }
-    }
-    encoding_ = TEncoding::Ansi;
-    return true;
 }
 
 void TSettingsDecoder::DecodeAnsi(std::string_view bytes, bool final, std::u16string& text) {
@@ -136,7 +132,7 @@ std::string EncodeSettingsText(std::u16string_view text, size_t pieceSize) {
     return bytes;
 }
 
-void TLineJoiner::Feed(std::u16string_view piece, std::u16string& joined) {
+bool TLineJoiner::Feed(std::u16string_view piece, std::u16string& joined) {
     while (!ended_ && !piece.empty()) {
         const char16_t first = piece.front();
         if (first == u'\n' && afterCr_) {
@@ -147,7 +143,7 @@ void TLineJoiner::Feed(std::u16string_view piece, std::u16string& joined) {
         afterCr_ = false;
         if (first == u'\0') {
             ended_ = true;
-            return;
+            break;
         }
         // A line begins: the break after the one before it comes first.
         if (pendingBreak_) {
@@ -166,14 +162,13 @@ void TLineJoiner::Feed(std::u16string_view piece, std::u16string& joined) {
         joined += piece.substr(0, end);
         piece.remove_prefix(end);
     }
+    return hasLines_;
 }
 
 std::u16string NormalizeLineBreaks(std::u16string_view text) {
     std::u16string result;
     result.reserve(text.size() + 2);
-    TLineJoiner lines;
-    lines.Feed(text, result);
-    if (lines.HasLines()) {
+    if (TLineJoiner().Feed(text, result)) {
         result += u"\r\n";
     }
     return result;

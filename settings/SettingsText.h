@@ -32,9 +32,6 @@ class TSettingsDecoder {
   private:
     enum class TEncoding { Unknown, Ansi, Utf16Le, Utf16Be, Utf8 };
 
-    // Settles the encoding from the first bytes; false while they may still
-    // turn out to be a mark.
-    bool DetectEncoding(bool final);
     void DecodeAnsi(std::string_view bytes, bool final, std::u16string& text);
     void DecodeUtf16(std::string_view bytes, std::u16string& text);
     void DecodeUtf8(std::string_view bytes, bool final, std::u16string& text);
@@ -69,10 +66,9 @@ class TTextSink {
 // written. An empty text has no lines at all.
 class TLineJoiner {
   public:
-    // Appends to `joined` what the piece adds to the lines.
-    void Feed(std::u16string_view piece, std::u16string& joined);
-    // Whether any line began.
-    [[nodiscard]] bool HasLines() const { return hasLines_; }
+    // Appends to `joined` what the piece adds to the lines, and answers
+    // whether the text so far has any line.
+    bool Feed(std::u16string_view piece, std::u16string& joined);
 
   private:
     bool ended_ = false;        // a NUL came

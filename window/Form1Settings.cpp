@@ -2,18 +2,14 @@
 
 #include "Unit1.h"
 #include "WideText.h"
+#include "WindowText.h"
 
 namespace window {
 
 namespace {
 
-// The control's text, read straight into a string of the settings' own
-// UTF-16: wchar_t and char16_t are both UTF-16 code units on Windows.
 std::u16string TextOf(HWND hwnd) {
-    std::u16string text(static_cast<size_t>(::GetWindowTextLengthW(hwnd)) + 1, u'\0');
-    text.resize(static_cast<size_t>(::GetWindowTextW(hwnd, reinterpret_cast<wchar_t*>(text.data()),
-                                                     static_cast<int>(text.size()))));
-    return text;
+    return os::FromWide(WindowText(hwnd));
 }
 
 } // namespace

@@ -288,11 +288,9 @@ size_t DecodeAnsi(std::string_view bytes, bool final, std::u16string& text) {
     }
     const int size = static_cast<int>(whole);
     const int length = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
-    const size_t start = text.size();
-    text.resize(start + static_cast<size_t>(length));
-    // wchar_t and char16_t are both UTF-16 code units on Windows.
-    ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size,
-                          reinterpret_cast<wchar_t*>(text.data() + start), length);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), length);
+    text += os::FromWide(wide);
     return whole;
 }
 
