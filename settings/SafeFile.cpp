@@ -9,9 +9,7 @@
 #include "LaunchError.h"
 
 #include <algorithm>
-#include <concepts>
 #include <optional>
-#include <type_traits>
 #include <utility>
 
 namespace settings {
@@ -29,15 +27,13 @@ using platform::TSystemError;
 class TStep {
   public:
     template <typename TCall>
-    requires(!std::same_as<std::remove_cvref_t<TCall>, TStep>)
-        TStep(TCall&& call) // NOLINT(google-explicit-constructor): steps are written as lambdas
-        : call_(&call),
-          run_([](void* call) { (*static_cast<std::remove_reference_t<TCall>*>(call))(); }) {}
+    TStep(const TCall& call) // NOLINT(google-explicit-constructor): steps are written as lambdas
+        : call_(&call), run_([](const void* call) { (*static_cast<const TCall*>(call))(); }) {}
     void operator()() const { run_(call_); }
 
   private:
-    void* call_;
-    void (*run_)(void*);
+    const void* call_;
+    void (*run_)(const void*);
 };
 
 // Takes the step and hands back the system's refusal, if any, to be weighed.
