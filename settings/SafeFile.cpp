@@ -253,13 +253,16 @@ TPreparedSave PrepareSave(std::u16string_view target, std::string_view bytes,
     TPreparedSave save;
     const auto unopened = Attempt(
         [&] { RetryWhileHeld([&] { save.Present = platform::Open(target, TOpen::Write); }); });
-    if (unopened &&
-        (missing == TMissingFile::Refuse || unopened->Refusal() != TRefusal::NotFound)) {
-        // A file that cannot even be read is refused as reading refuses it.
+    if (unopened) {
+        // A save that must find the file refuses one that cannot even be
+        // read as reading refuses it; any other is a file it may not replace.
         if (missing == TMissingFile::Refuse) {
             OpenForReading(target);
+            throw *unopened;
         }
-        throw *unopened;
+        if (unopened->Refusal() != TRefusal::NotFound) {
+            throw *unopened;
+        }
     }
     const auto noNewFile = Attempt([&] { save.Replacement.emplace(target); });
     if (noNewFile) {
