@@ -4,23 +4,12 @@
 // manifest) it loads common controls 6 as the launcher does, and shows what
 // they cost an empty window.
 
+#include "ReferenceWindow.h"
 #include "StartupTrace.h"
 
 #include <windows.h>
 
 #include <commctrl.h>
-
-namespace {
-
-LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DESTROY) {
-        ::PostQuitMessage(0);
-        return 0;
-    }
-    return ::DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-} // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     window::TraceStartup(L"wWinMain");
@@ -28,31 +17,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     ::InitCommonControlsEx(&controls);
 #endif
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = L"TBaseline";
-    ::RegisterClassExW(&windowClass);
+    reference::RegisterWindowClass(instance, L"TBaseline");
     RECT outer{0, 0, 239, 296};
     ::AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
     HWND window = ::CreateWindowExW(0, L"TBaseline", L"Baseline", WS_OVERLAPPEDWINDOW,
                                     CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
                                     outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
     window::TraceStartup(L"Form1 created");
-    ::ShowWindow(window, showCommand);
-    window::TraceStartup(L"shown");
-    ::UpdateWindow(window);
-    window::TraceStartup(L"first paint");
-    MSG message{};
-    for (;;) {
-        window::TraceIdle();
-        if (::GetMessageW(&message, nullptr, 0, 0) <= 0) {
-            break;
-        }
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-    return 0;
+    return reference::ShowAndRun(window, showCommand);
 }

@@ -6,6 +6,7 @@
 // shares no code with the launcher; its traced build records the steps the
 // launcher's trace has, where it has them.
 
+#include "ReferenceWindow.h"
 #include "StartupTrace.h"
 
 #include <windows.h>
@@ -13,14 +14,6 @@
 #include <commctrl.h>
 
 namespace {
-
-LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DESTROY) {
-        ::PostQuitMessage(0);
-        return 0;
-    }
-    return ::DefWindowProcW(hwnd, message, wParam, lParam);
-}
 
 HFONT Tahoma(int weight) {
     return ::CreateFontW(-11, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
@@ -64,14 +57,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     ::InitCommonControlsEx(&controls);
     window::TraceStartup(L"common controls");
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = L"TPlainForm1";
-    ::RegisterClassExW(&windowClass);
+    reference::RegisterWindowClass(instance, L"TPlainForm1");
     window::TraceStartup(L"window classes");
 
     void* pixels = nullptr;
@@ -149,20 +135,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     ::SendMessageW(author, WM_SETFONT, reinterpret_cast<WPARAM>(bold), FALSE);
     window::TraceStartup(L"pages");
 
-    ::ShowWindow(form, showCommand);
-    window::TraceStartup(L"shown");
-    ::UpdateWindow(form);
-    window::TraceStartup(L"first paint");
-    MSG message{};
-    for (;;) {
-        window::TraceIdle();
-        if (::GetMessageW(&message, nullptr, 0, 0) <= 0) {
-            break;
-        }
-        if (!::IsDialogMessageW(form, &message)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-    }
-    return 0;
+    return reference::ShowAndRun(form, showCommand);
 }
