@@ -76,11 +76,12 @@ constexpr TNamedControl kNamedControls[] = {
 } // namespace
 
 void TForm1::CreateControls() {
+    const TLabelMeasure measure;
     for (size_t i = 0; i < form1::kControls.size(); ++i) {
         const auto& row = form1::kControls[i];
         const size_t parentRow = form1::kParentRows[i];
         HWND parent = parentRow == std::wstring_view::npos ? handle_ : controls_[parentRow];
-        controls_[i] = CreateControl(i, parent);
+        controls_[i] = CreateControl(i, parent, measure);
         switch (row.Kind) {
         case TKind::ComboBox:
             FillComboBox(controls_[i], row);
@@ -109,17 +110,25 @@ void TForm1::CreateControls() {
     TraceStartup(L"pages");
 }
 
-RECT TForm1::PlaceOf(const form1::TControlRow& row) const {
-    const form1::TBounds bounds = row.Bounds.value_or(form1::TBounds{0, 0, 0, 0});
-    int height = Scale(bounds.Height);
-    if (row.Kind == TKind::ComboBox) {
-        // A drop-down box's height includes its list.
-        height += kDropDownCount * fonts_.LineHeight + 2;
-    }
-    return {Scale(bounds.Left), Scale(bounds.Top), Scale(bounds.Width), height};
+HFONT TForm1::FontOf(const form1::TControlRow& row) const {
+    return row.Bold ? fonts_.Bold.get() : fonts_.Normal.get();
 }
 
-HWND TForm1::CreateControl(size_t rowIndex, HWND parent) {
+RECT TForm1::PlaceOf(const form1::TControlRow& row, const TLabelMeasure& measure) const {
+    const form1::TBounds bounds = row.Bounds.value_or(form1::TBounds{0, 0, 0, 0});
+    RECT place{Scale(bounds.Left), Scale(bounds.Top), Scale(bounds.Width), Scale(bounds.Height)};
+    if (row.Kind == TKind::Label || row.Kind == TKind::EditLabel) {
+        const SIZE text = measure(FontOf(row), row.Text);
+        place.right = text.cx;
+        place.bottom = text.cy;
+    } else if (row.Kind == TKind::ComboBox) {
+        // A drop-down box's height includes its list.
+        place.bottom += kDropDownCount * fonts_.LineHeight + 2;
+    }
+    return place;
+}
+
+HWND TForm1::CreateControl(size_t rowIndex, HWND parent, const TLabelMeasure& measure) {
     const form1::TControlRow& row = form1::kControls[rowIndex];
     const TWindowKind kind = WindowKindOf(row.Kind);
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | kind.Style;
@@ -131,7 +140,7 @@ HWND TForm1::CreateControl(size_t rowIndex, HWND parent) {
     }
     const std::wstring text(row.Text);
     const auto id = static_cast<INT_PTR>(form1::ControlIdAt(rowIndex));
-    const RECT place = PlaceOf(row); // left, top, width, height
+    const RECT place = PlaceOf(row, measure); // left, top, width, height
     HWND control = ::CreateWindowExW(kind.ExStyle, kind.ClassName, text.c_str(), style, place.left,
                                      place.top, place.right, place.bottom, parent,
                                      reinterpret_cast<HMENU>(id), instance_, nullptr);
@@ -139,20 +148,19 @@ HWND TForm1::CreateControl(size_t rowIndex, HWND parent) {
         throw std::runtime_error("Cannot create the launcher window's controls");
     }
     TraceStartup(L"created", row.Name);
-    ::SendMessageW(control, WM_SETFONT,
-                   reinterpret_cast<WPARAM>(row.Bold ? fonts_.Bold.get() : fonts_.Normal.get()),
-                   FALSE);
+    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(row)), FALSE);
     TraceStartup(L"font", row.Name);
     return control;
 }
 
 void TForm1::PlaceControls() {
+    const TLabelMeasure measure;
     for (size_t i = 0; i < form1::kControls.size(); ++i) {
         const auto& row = form1::kControls[i];
         if (row.Kind == TKind::TabSheet) {
             continue; // laid out with the tab control's pages below
         }
-        const RECT place = PlaceOf(row);
+        const RECT place = PlaceOf(row, measure);
         // The picture keeps its image's size.
         const UINT keepSize = row.Kind == TKind::Picture ? SWP_NOSIZE : 0;
         ::SetWindowPos(controls_[i], nullptr, place.left, place.top, place.right, place.bottom,
@@ -164,10 +172,6 @@ void TForm1::PlaceControls() {
 
 void TForm1::FitToFont(HWND control, const form1::TControlRow& row) const {
     switch (row.Kind) {
-    case TKind::Label:
-    case TKind::EditLabel:
-        FitLabel(control);
-        break;
     case TKind::ComboBox:
         FitComboBox(control, row);
         TraceStartup(L"height", row.Name);
@@ -179,12 +183,6 @@ void TForm1::FitToFont(HWND control, const form1::TControlRow& row) const {
     default:
         break;
     }
-}
-
-void TForm1::FitLabel(HWND label) {
-    const SIZE size = MeasureLabel(label);
-    ::SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm1::FillComboBox(HWND comboBox, const form1::TControlRow& row) {

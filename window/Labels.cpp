@@ -1,6 +1,5 @@
 #include "Labels.h"
 
-#include "GdiHandles.h"
 #include "WindowText.h"
 
 #include <string>
@@ -36,15 +35,12 @@ void DrawLabel(const DRAWITEMSTRUCT& item) {
     ::SelectObject(dc, previous);
 }
 
-SIZE MeasureLabel(HWND label) {
-    const std::wstring text = WindowText(label);
-    const TWindowDC dc(label);
-    const auto font = reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0));
-    const HGDIOBJ previous = ::SelectObject(dc.get(), font);
+SIZE TLabelMeasure::operator()(HFONT font, std::wstring_view text) const {
+    const HGDIOBJ previous = ::SelectObject(screen_.get(), font);
     RECT box{};
-    ::DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &box,
+    ::DrawTextW(screen_.get(), text.data(), static_cast<int>(text.size()), &box,
                 kLabelFormat | DT_CALCRECT);
-    ::SelectObject(dc.get(), previous);
+    ::SelectObject(screen_.get(), previous);
     return SIZE{box.right - box.left, box.bottom - box.top};
 }
 

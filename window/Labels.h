@@ -1,6 +1,10 @@
 #pragma once
 
+#include "GdiHandles.h"
+
 #include <windows.h>
+
+#include <string_view>
 
 namespace window {
 
@@ -9,7 +13,16 @@ namespace window {
 // it in place).
 void DrawLabel(const DRAWITEMSTRUCT& item);
 
-// The size of a label's text in its font, which is the label's size.
-SIZE MeasureLabel(HWND label);
+// Measures labels' texts for one layout of the window: the size of a
+// label's text in its font is the label's size. One screen DC serves every
+// label.
+class TLabelMeasure {
+  public:
+    TLabelMeasure() : screen_(nullptr) {}
+    [[nodiscard]] SIZE operator()(HFONT font, std::wstring_view text) const;
+
+  private:
+    TWindowDC screen_;
+};
 
 } // namespace window

@@ -12,6 +12,8 @@
 
 namespace window {
 
+class TLabelMeasure;
+
 // The window's font at one density, in its two weights, and the height of
 // its line, by which every position and size scales.
 struct TFormFonts {
@@ -52,15 +54,16 @@ class TForm1 {
     static LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
-    HWND CreateControl(size_t row, HWND parent);
-    // A control's place and size in its parent at the window's density.
-    [[nodiscard]] RECT PlaceOf(const form1::TControlRow& row) const;
+    HWND CreateControl(size_t row, HWND parent, const TLabelMeasure& measure);
+    // A control's place and size in its parent at the window's density; a
+    // label is as large as its text.
+    [[nodiscard]] RECT PlaceOf(const form1::TControlRow& row, const TLabelMeasure& measure) const;
+    [[nodiscard]] HFONT FontOf(const form1::TControlRow& row) const;
     // What a control of each kind needs once it is made.
     void FillComboBox(HWND comboBox, const form1::TControlRow& row);
     // What a control of each kind needs once it has its font, at start and
     // at every new density.
     void FitToFont(HWND control, const form1::TControlRow& row) const;
-    static void FitLabel(HWND label);
     void FitComboBox(HWND comboBox, const form1::TControlRow& row) const;
     // The window laid out again for another density, every choice kept.
     void OnDensityChanged(int dpi, const RECT& suggested);
