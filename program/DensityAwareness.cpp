@@ -25,8 +25,12 @@ void AskForPerMonitorDensity() {
     using TSetContext = BOOL(WINAPI*)(HANDLE);
     if (const auto setContext = os::ExportedBy<TSetContext>(::GetModuleHandleW(L"user32.dll"),
                                                             "SetProcessDpiAwarenessContext")) {
-        // Wine 8 refuses v2 and makes every process per-monitor (v1) anyway.
-        if (setContext(kPerMonitorV2) != FALSE || setContext(kPerMonitor) != FALSE) {
+        // A refusal because the awareness is already settled is final: the
+        // older requests below would be refused in turn, and loading shcore
+        // for them costs start-up time. Wine 8 refuses v2 as unknown and v1
+        // as settled, for it makes every process per-monitor (v1) anyway.
+        if (setContext(kPerMonitorV2) != FALSE || setContext(kPerMonitor) != FALSE ||
+            ::GetLastError() == ERROR_ACCESS_DENIED) {
             return;
         }
     }
