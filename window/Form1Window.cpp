@@ -66,6 +66,15 @@ LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     });
 }
 
+// Where a window of this size stands centred on the whole desktop across
+// all monitors, never beyond its left or top edge.
+POINT CentredOnDesktop(SIZE outer) {
+    const LONG left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const LONG top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {std::max(left, left + (::GetSystemMetrics(SM_CXVIRTUALSCREEN) - outer.cx) / 2),
+            std::max(top, top + (::GetSystemMetrics(SM_CYVIRTUALSCREEN) - outer.cy) / 2)};
+}
+
 } // namespace
 
 TFormFonts TFormFonts::At(int dpi) {
@@ -108,8 +117,9 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
         const int dpi = DensityOf(handle_);
         fonts_ = TFormFonts::At(dpi);
         TraceStartup(L"fonts");
-        FitWindow(dpi, nullptr);
         CreateControls();
+        FitWindow(dpi, nullptr);
+        TraceStartup(L"placed");
     } catch (...) {
         ::DestroyWindow(handle_);
         throw;
@@ -134,9 +144,13 @@ SIZE TForm1::ClientSizeFor(int lineHeight) {
 void TForm1::FitWindow(int dpi, const RECT* suggested) {
     const SIZE client = ClientSizeFor(fonts_.LineHeight);
     SIZE outer = OuterSizeFor(client, kFormStyle, 0, dpi);
-    ::SetWindowPos(handle_, nullptr, suggested != nullptr ? suggested->left : 0,
-                   suggested != nullptr ? suggested->top : 0, outer.cx, outer.cy,
-                   (suggested != nullptr ? 0 : SWP_NOMOVE) | SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto place = [&] {
+        const POINT at =
+            suggested != nullptr ? POINT{suggested->left, suggested->top} : CentredOnDesktop(outer);
+        ::SetWindowPos(handle_, nullptr, at.x, at.y, outer.cx, outer.cy,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    place();
     // Wine draws the frame for the system's density whatever the window's,
     // so the client area is measured and the frame's difference made good.
     RECT actual{};
@@ -145,8 +159,7 @@ void TForm1::FitWindow(int dpi, const RECT* suggested) {
     if (normal && (actual.right != client.cx || actual.bottom != client.cy)) {
         outer.cx += client.cx - actual.right;
         outer.cy += client.cy - actual.bottom;
-        ::SetWindowPos(handle_, nullptr, 0, 0, outer.cx, outer.cy,
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        place();
     }
 }
 
@@ -205,19 +218,6 @@ void TForm1::Show(int showCommand) {
     if (closed_) {
         return;
     }
-    // Centred on the whole desktop across all monitors, never beyond its
-    // left or top edge.
-    RECT outer{};
-    ::GetWindowRect(handle_, &outer);
-    const int width = outer.right - outer.left;
-    const int height = outer.bottom - outer.top;
-    const int desktopLeft = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
-    const int desktopTop = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
-    const int left =
-        std::max(desktopLeft, desktopLeft + (::GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2);
-    const int top =
-        std::max(desktopTop, desktopTop + (::GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2);
-    ::SetWindowPos(handle_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::ShowWindow(handle_, showCommand);
     TraceStartup(L"shown");
     ::UpdateWindow(handle_);

@@ -35,8 +35,8 @@ class TForm1 {
     TForm1& operator=(const TForm1&) = delete;
     ~TForm1();
 
-    // Runs FormShow while the window is hidden, then shows it centred on the
-    // desktop, unless FormShow closed it.
+    // Runs FormShow while the window is hidden, then shows it where it was
+    // made, centred on the desktop, unless FormShow closed it.
     void Show(int showCommand);
     // Tab, Shift+Tab and Enter on a push button, which a plain window does
     // not do by itself. True when the message was used.
@@ -67,8 +67,8 @@ class TForm1 {
     void FitComboBox(HWND comboBox, const form1::TControlRow& row) const;
     // The window laid out again for another density, every choice kept.
     void OnDensityChanged(int dpi, const RECT& suggested);
-    // Sizes the window for its client area at this density, and moves it to
-    // the suggested place if there is one.
+    // Sizes the window for its client area at this density, and places it
+    // at the suggested place, or centred on the desktop without one.
     void FitWindow(int dpi, const RECT* suggested);
     void PlaceControls();
     void ShowBanner(HWND picture);
