@@ -292,6 +292,26 @@ TEST_P(Form1LayoutTest, WindowIsCentredOnTheDesktopAndKeepsItsControlsWhenResize
     EXPECT_EQ(places(), before);
 }
 
+// Whether a window lies above a sibling of it, and so is drawn over it.
+bool LiesAbove(HWND upper, HWND lower) {
+    for (HWND below = ::GetWindow(upper, GW_HWNDNEXT); below != nullptr;
+         below = ::GetWindow(below, GW_HWNDNEXT)) {
+        if (below == lower) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_P(Form1LayoutTest, PanelsLieOverTheBannerAndTheEndOfCheckBox4) {
+    testing_support::SetSystemDpi(static_cast<DWORD>(GetParam()));
+    TStartedLauncher started("");
+    ASSERT_NE(started.Form, nullptr);
+    const TLauncher& launcher = started.Launcher;
+    EXPECT_TRUE(LiesAbove(launcher.Control(L"Panel1"), launcher.Control(L"Image1")));
+    EXPECT_TRUE(LiesAbove(launcher.Control(L"Panel2"), launcher.Control(L"CheckBox4")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dpi, Form1LayoutTest, testing::Values(96, 120, 144, 192));
 
 // Sends the launcher's window what Windows sends when it comes onto a screen
