@@ -89,6 +89,13 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 3; i + 2 < argc; i += 3) {
         programs.push_back({argv[i], argv[i + 1], argv[i + 2], {}, {}});
     }
+    // The pointer waits in the desktop's far corner, away from every
+    // program's window: a window that appears under it, as the centred
+    // launcher would on this display, also handles a mouse move and
+    // redraws the control it hovers over, which a window elsewhere does not.
+    ::SetCursorPos(
+        ::GetSystemMetrics(SM_XVIRTUALSCREEN) + ::GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1,
+        ::GetSystemMetrics(SM_YVIRTUALSCREEN) + ::GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1);
     // One warm-up each, so that none pays for a cold cache alone.
     for (auto& program : programs) {
         Measure(program.Path, program.ClassName, folder);
