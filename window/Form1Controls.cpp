@@ -121,9 +121,6 @@ RECT TForm1::PlaceOf(const form1::TControlRow& row, const TLabelMeasure& measure
         const SIZE text = measure(FontOf(row), row.Text);
         place.right = text.cx;
         place.bottom = text.cy;
-    } else if (row.Kind == TKind::ComboBox) {
-        // A drop-down box's height includes its list.
-        place.bottom += kDropDownCount * fonts_.LineHeight + 2;
     }
     return place;
 }
@@ -186,6 +183,10 @@ void TForm1::FitToFont(HWND control, const form1::TControlRow& row) const {
 }
 
 void TForm1::FillComboBox(HWND comboBox, const form1::TControlRow& row) {
+    // With common controls 6 the list's length comes from this, not from
+    // the box's height: a box made taller for its list only makes its
+    // hidden list, a window of its own, that large for nothing.
+    ::SendMessageW(comboBox, CB_SETMINVISIBLE, kDropDownCount, 0);
     for (const std::wstring_view item : row.Items) {
         ::SendMessageW(comboBox, CB_ADDSTRING, 0,
                        reinterpret_cast<LPARAM>(std::wstring(item).c_str()));

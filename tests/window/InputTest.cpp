@@ -131,6 +131,46 @@ TEST_F(LauncherInputTest, DropDownBoxesRefuseTypingButNotTheListOrEditingKeys) {
     }
 }
 
+// The list of the launcher's drop-down box that is showing, if one is.
+HWND DroppedList(DWORD processId) {
+    HWND list = nullptr;
+    while ((list = ::FindWindowExW(nullptr, list, L"ComboLBox", nullptr)) != nullptr) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(list, &owner);
+        if (owner == processId && ::IsWindowVisible(list) != FALSE) {
+            return list;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(LauncherInputTest, DroppedListsShowEveryItemAndNoEmptyRow) {
+    // Both lists are shorter than the eight rows a list shows before it
+    // scrolls, so each is exactly as tall as its items.
+    struct TList {
+        form1::TControlName Name;
+        int Items;
+    };
+    const TList lists[] = {{L"ComboBox1", 5}, {L"ComboBox2", 3}};
+    for (const auto& [name, items] : lists) {
+        SCOPED_TRACE(NameOf(name));
+        testing_support::ClickCentre(launcher_->Control(name));
+        ASSERT_TRUE(WaitForFocus(name));
+        PressKey(VK_F4);
+        HWND list = nullptr;
+        ASSERT_TRUE(
+            WaitUntil([&] { return (list = DroppedList(launcher_->ProcessId())) != nullptr; }));
+        EXPECT_EQ(::SendMessageW(list, LB_GETCOUNT, 0, 0), items);
+        const auto row = static_cast<int>(::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+        RECT client{};
+        ::GetClientRect(list, &client);
+        EXPECT_EQ(client.bottom, items * row) << "rows of " << row << " pixels";
+        // F4 again closes the list.
+        PressKey(VK_F4);
+        ASSERT_TRUE(WaitUntil([&] { return DroppedList(launcher_->ProcessId()) == nullptr; }));
+    }
+}
+
 TEST_F(LauncherInputTest, TabWalksTheControlsInOrderAndPassesOverPanels) {
     ASSERT_TRUE(WaitForFocus(L"Button1")) << "the focus starts on Запуск";
     const form1::TControlName order[] = {L"PageControl1", L"CheckBox1", L"CheckBox2", L"ComboBox1",
