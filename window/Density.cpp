@@ -24,6 +24,10 @@ int DensityOf(HWND window) {
             return static_cast<int>(dpi);
         }
     }
+    return SystemDensity();
+}
+
+int SystemDensity() {
     const TWindowDC screen(nullptr);
     return ::GetDeviceCaps(screen.get(), LOGPIXELSY);
 }

@@ -66,6 +66,12 @@ LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     });
 }
 
+bool HasClientSize(HWND window, SIZE client) {
+    RECT actual{};
+    ::GetClientRect(window, &actual);
+    return actual.right == client.cx && actual.bottom == client.cy;
+}
+
 // Where a window of this size stands centred on the whole desktop across
 // all monitors, never beyond its left or top edge.
 POINT CentredOnDesktop(SIZE outer) {
@@ -105,20 +111,29 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
     banner_ = LoadBanner(instance);
     TraceStartup(L"banner");
 
-    // Made before its fonts and its size, which come from the density of the
-    // screen it is on.
-    ::CreateWindowExW(0, kFormClass, std::wstring(form1::kFormCaption).c_str(), kFormStyle,
-                      CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
+    // Made where it stays and as large as it is at the system's density,
+    // which is the screen's but where screens differ; on a screen of its
+    // own density it gets its fonts and size again below.
+    const int systemDpi = SystemDensity();
+    fonts_ = TFormFonts::At(systemDpi);
+    TraceStartup(L"fonts");
+    const SIZE outer = OuterSizeFor(ClientSizeFor(fonts_.LineHeight), kFormStyle, 0, systemDpi);
+    const POINT at = CentredOnDesktop(outer);
+    ::CreateWindowExW(0, kFormClass, std::wstring(form1::kFormCaption).c_str(), kFormStyle, at.x,
+                      at.y, outer.cx, outer.cy, nullptr, nullptr, instance, this);
     if (handle_ == nullptr) {
         throw std::runtime_error("Cannot create the launcher window");
     }
     TraceStartup(L"Form1 created");
     try {
         const int dpi = DensityOf(handle_);
-        fonts_ = TFormFonts::At(dpi);
-        TraceStartup(L"fonts");
+        if (dpi != systemDpi) {
+            fonts_ = TFormFonts::At(dpi);
+        }
         CreateControls();
-        FitWindow(dpi, nullptr);
+        if (!HasClientSize(handle_, ClientSizeFor(fonts_.LineHeight))) {
+            FitWindow(dpi, nullptr);
+        }
         TraceStartup(L"placed");
     } catch (...) {
         ::DestroyWindow(handle_);
@@ -156,7 +171,7 @@ void TForm1::FitWindow(int dpi, const RECT* suggested) {
     RECT actual{};
     ::GetClientRect(handle_, &actual);
     const bool normal = ::IsIconic(handle_) == FALSE && ::IsZoomed(handle_) == FALSE;
-    if (normal && (actual.right != client.cx || actual.bottom != client.cy)) {
+    if (normal && !HasClientSize(handle_, client)) {
         outer.cx += client.cx - actual.right;
         outer.cy += client.cy - actual.bottom;
         place();
