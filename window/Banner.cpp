@@ -50,24 +50,26 @@ TUniqueBitmap LoadBanner(HINSTANCE instance) {
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
     void* pixels = nullptr;
     TUniqueBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
     if (!bitmap) {
         throw std::runtime_error("Cannot create the banner bitmap");
     }
-    // RGBA becomes the bitmap's BGR. The fourth byte is cleared: that tells
-    // the picture control the bitmap has no alpha channel, so the control
-    // shows this bitmap itself instead of a premultiplied copy of its own.
-    auto* out = static_cast<BYTE*>(pixels);
-    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    for (size_t i = 0; i < count; ++i) {
-        const stbi_uc* in = rgba.Pixels + i * 4;
-        out[i * 4] = in[2];
-        out[i * 4 + 1] = in[1];
-        out[i * 4 + 2] = in[0];
-        out[i * 4 + 3] = 0;
+    // RGBA becomes the bitmap's BGR, each row padded to whole DWORDs. With
+    // no alpha channel in the bitmap, the picture control shows it as it is,
+    // without searching it for transparency or making a copy of its own.
+    const auto columns = static_cast<size_t>(width);
+    const size_t stride = (columns * 3 + 3) / 4 * 4;
+    for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
+        const stbi_uc* in = rgba.Pixels + y * columns * 4;
+        BYTE* out = static_cast<BYTE*>(pixels) + y * stride;
+        for (size_t x = 0; x < columns; ++x, in += 4, out += 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        }
     }
     return bitmap;
 }
