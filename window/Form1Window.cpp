@@ -111,9 +111,9 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
     banner_ = LoadBanner(instance);
     TraceStartup(L"banner");
 
-    // Made where it stays and as large as it is at the system's density,
-    // which is the screen's but where screens differ; on a screen of its
-    // own density it gets its fonts and size again below.
+    // Made centred and as large as it is at the system's density, which is
+    // its screen's unless the screens' densities differ; on a screen of
+    // another density it gets its fonts and size again below.
     const int systemDpi = SystemDensity();
     fonts_ = TFormFonts::At(systemDpi);
     TraceStartup(L"fonts");
