@@ -110,15 +110,11 @@ void TForm1::CreateControls() {
     TraceStartup(L"pages");
 }
 
-HFONT TForm1::FontOf(const form1::TControlRow& row) const {
-    return row.Bold ? fonts_.Bold.get() : fonts_.Normal.get();
-}
-
 RECT TForm1::PlaceOf(const form1::TControlRow& row, const TLabelMeasure& measure) const {
     const form1::TBounds bounds = row.Bounds.value_or(form1::TBounds{0, 0, 0, 0});
     RECT place{Scale(bounds.Left), Scale(bounds.Top), Scale(bounds.Width), Scale(bounds.Height)};
     if (row.Kind == TKind::Label || row.Kind == TKind::EditLabel) {
-        const SIZE text = measure(FontOf(row), row.Text);
+        const SIZE text = measure(fonts_.For(row), row.Text);
         place.right = text.cx;
         place.bottom = text.cy;
     }
@@ -145,7 +141,7 @@ HWND TForm1::CreateControl(size_t rowIndex, HWND parent, const TLabelMeasure& me
         throw std::runtime_error("Cannot create the launcher window's controls");
     }
     TraceStartup(L"created", row.Name);
-    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(row)), FALSE);
+    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.For(row)), FALSE);
     TraceStartup(L"font", row.Name);
     return control;
 }

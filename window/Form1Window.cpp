@@ -104,6 +104,10 @@ TFormFonts TFormFonts::At(int dpi) {
     return fonts;
 }
 
+HFONT TFormFonts::For(const form1::TControlRow& row) const {
+    return row.Bold ? Bold.get() : Normal.get();
+}
+
 TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
     RegisterFormClass(instance, WindowProc);
     RegisterContainerClasses(instance);
@@ -171,7 +175,7 @@ void TForm1::FitWindow(int dpi, const RECT* suggested) {
     RECT actual{};
     ::GetClientRect(handle_, &actual);
     const bool normal = ::IsIconic(handle_) == FALSE && ::IsZoomed(handle_) == FALSE;
-    if (normal && !HasClientSize(handle_, client)) {
+    if (normal && (actual.right != client.cx || actual.bottom != client.cy)) {
         outer.cx += client.cx - actual.right;
         outer.cy += client.cy - actual.bottom;
         place();
@@ -183,8 +187,8 @@ void TForm1::OnDensityChanged(int dpi, const RECT& suggested) {
     // Drawn once, when everything stands in its new place.
     ::SendMessageW(handle_, WM_SETREDRAW, FALSE, 0);
     for (size_t i = 0; i < form1::kControls.size(); ++i) {
-        const HFONT font = form1::kControls[i].Bold ? fonts.Bold.get() : fonts.Normal.get();
-        ::SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        ::SendMessageW(controls_[i], WM_SETFONT,
+                       reinterpret_cast<WPARAM>(fonts.For(form1::kControls[i])), FALSE);
     }
     // The old fonts go once no control uses them.
     fonts_ = std::move(fonts);

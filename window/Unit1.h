@@ -18,6 +18,8 @@ class TLabelMeasure;
 // its line, by which every position and size scales.
 struct TFormFonts {
     static TFormFonts At(int dpi);
+    // The one a control of this row is drawn in.
+    [[nodiscard]] HFONT For(const form1::TControlRow& row) const;
 
     TUniqueFont Normal;
     TUniqueFont Bold;
@@ -58,7 +60,6 @@ class TForm1 {
     // A control's place and size in its parent at the window's density; a
     // label is as large as its text.
     [[nodiscard]] RECT PlaceOf(const form1::TControlRow& row, const TLabelMeasure& measure) const;
-    [[nodiscard]] HFONT FontOf(const form1::TControlRow& row) const;
     // What a control of each kind needs once it is made.
     void FillComboBox(HWND comboBox, const form1::TControlRow& row);
     // What a control of each kind needs once it has its font, at start and
