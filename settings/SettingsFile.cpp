@@ -20,6 +20,16 @@ void ReadSettingsFile(TLaunchSettings& settings) {
     }
 }
 
+namespace {
+
+void Pass(std::u16string_view text, TTextSink& sink) {
+    if (!text.empty()) {
+        sink.Feed(text);
+    }
+}
+
+} // namespace
+
 bool ReadSettingsText(TTextSink& sink, size_t pieceSize) {
     const TOpenedFile opened = OpenForReading(kSettingsFileName);
     std::uint64_t left = opened.Size; // bytes the file's size still promises
@@ -46,15 +56,20 @@ bool ReadSettingsText(TTextSink& sink, size_t pieceSize) {
             got = want;
         }
         left -= got;
-        decoded.clear();
-        finished = got == 0 || !decoder.Decode({bytes.data(), got}, decoded);
-        if (finished) {
-            decoder.Decode({}, decoded, true);
+        finished = got == 0;
+        // The bytes are decoded a part at a time, so that the text in hand
+        // stays small however large the pieces read.
+        for (std::string_view rest(bytes.data(), got); !finished && !rest.empty();) {
+            const std::string_view part = rest.substr(0, kDecodePiece);
+            rest.remove_prefix(part.size());
+            decoded.clear();
+            finished = !decoder.Decode(part, decoded);
+            Pass(lines.Join(decoded, joined), sink);
         }
-        joined.clear();
-        lines.Feed(decoded, joined);
-        if (!joined.empty()) {
-            sink.Feed(joined);
+        if (finished) {
+            decoded.clear();
+            decoder.Decode({}, decoded, true);
+            Pass(lines.Join(decoded, joined), sink);
         }
     }
     sink.Finish();

@@ -1,19 +1,63 @@
 #include "SettingsText.h"
 
+#include "AppendUnits.h"
 #include "Platform.h"
+#include "UnitBlocks.h"
 #include "Utf.h"
 
 #include <algorithm>
+#include <array>
 
 namespace settings {
 
 namespace {
 
-using namespace std::string_view_literals;
-
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Appends `count` CR LFs.
+void AppendBreaks(std::u16string& text, size_t count) {
+    static constexpr auto kBreaks = [] {
+        std::array<char16_t, 512> breaks{};
+        for (size_t k = 0; k < breaks.size(); k += 2) {
+            breaks[k] = u'\r';
+            breaks[k + 1] = u'\n';
+        }
+        return breaks;
+    }();
+    for (size_t left = 2 * count; left > 0;) {
+        const size_t now = std::min(left, kBreaks.size());
+        text.append(kBreaks.data(), now);
+        left -= now;
+    }
+}
+
+bool IsLineEnd(char16_t c) {
+    return c == u'\r' || c == u'\n' || c == u'\0';
+}
+
+// Where the first CR, LF or NUL from `start` on is; the text's length when
+// there is none. Most blocks of characters hold no control character at
+// all, which one comparison tells.
+size_t LineEnd(std::u16string_view text, size_t start) {
+    size_t i = start;
+    for (; i + kBlockUnits <= text.size(); i += kBlockUnits) {
+        if (AnyUnitBelow(LoadBlock(text.data() + i), u'\r' + 1)) {
+            for (size_t k = i; k < i + kBlockUnits; ++k) {
+                if (IsLineEnd(text[k])) {
+                    return k;
+                }
+            }
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (IsLineEnd(text[i])) {
+            return i;
+        }
+    }
+    return text.size();
+}
 
 } // namespace
 
@@ -79,20 +123,20 @@ void TSettingsDecoder::DecodeAnsi(std::string_view bytes, bool final, std::u16st
 
 void TSettingsDecoder::DecodeUtf16(std::string_view bytes, std::u16string& text) {
     const bool bigEndian = encoding_ == TEncoding::Utf16Be;
-    size_t i = 0;
-    for (; i + 1 < bytes.size(); i += 2) {
-        const auto first = static_cast<unsigned char>(bytes[i]);
-        const auto second = static_cast<unsigned char>(bytes[i + 1]);
-        const auto unit =
-            static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-        if (unit == 0) {
-            ended_ = true;
-            return;
-        }
-        text += unit;
+    const auto unitAt = [&](size_t i) {
+        const auto first = static_cast<unsigned char>(bytes[2 * i]);
+        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        return static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    };
+    const size_t units = bytes.size() / 2;
+    size_t nul = 0;
+    while (nul < units && (bytes[2 * nul] != 0 || bytes[2 * nul + 1] != 0)) {
+        ++nul;
     }
+    AppendUnits(text, nul, unitAt);
+    ended_ = nul < units;
     // An odd last byte waits for its partner; at the very end it is left out.
-    pending_ = bytes.substr(i);
+    pending_ = ended_ ? std::string() : std::string(bytes.substr(2 * units));
 }
 
 void TSettingsDecoder::DecodeUtf8(std::string_view bytes, bool final, std::u16string& text) {
@@ -101,12 +145,10 @@ void TSettingsDecoder::DecodeUtf8(std::string_view bytes, bool final, std::u16st
     bytes = bytes.substr(0, whole);
     if (!ended_) {
         const size_t nul = bytes.find('\0');
-        const auto decoded = DecodeUtf8Strict(bytes.substr(0, nul));
-        if (!decoded) {
+        if (!AppendUtf8Strict(bytes.substr(0, nul), text)) {
             valid_ = false;
             return;
         }
-        text += *decoded;
         if (nul == std::string_view::npos) {
             return;
         }
@@ -152,17 +194,38 @@ bool TLineJoiner::Feed(std::u16string_view piece, std::u16string& joined) {
         }
         hasLines_ = true;
         if (first == u'\r' || first == u'\n') {
+            // A run of line ends, each of which ends a line but an LF that
+            // completes a CR LF: the lines between them are empty, and each
+            // is followed by a break of its own.
+            size_t run = 0;
+            size_t ends = 0;
+            bool afterCr = false;
+            for (; run < piece.size() && (piece[run] == u'\r' || piece[run] == u'\n'); ++run) {
+                ends += piece[run] == u'\n' && afterCr ? 0 : 1;
+                afterCr = piece[run] == u'\r';
+            }
+            AppendBreaks(joined, ends - 1);
             pendingBreak_ = true;
-            afterCr_ = first == u'\r';
-            piece.remove_prefix(1);
+            afterCr_ = afterCr;
+            piece.remove_prefix(run);
             continue;
         }
         // The first character is no line end, so each pass takes at least one.
-        const size_t end = std::min(piece.find_first_of(u"\r\n\0"sv, 1), piece.size());
+        const size_t end = LineEnd(piece, 1);
         joined += piece.substr(0, end);
         piece.remove_prefix(end);
     }
     return hasLines_;
+}
+
+std::u16string_view TLineJoiner::Join(std::u16string_view piece, std::u16string& buffer) {
+    if (!ended_ && !pendingBreak_ && !afterCr_ && LineEnd(piece, 0) == piece.size()) {
+        hasLines_ = hasLines_ || !piece.empty();
+        return piece;
+    }
+    buffer.clear();
+    Feed(piece, buffer);
+    return buffer;
 }
 
 std::u16string NormalizeLineBreaks(std::u16string_view text) {

@@ -69,6 +69,10 @@ class TLineJoiner {
     // Appends to `joined` what the piece adds to the lines, and answers
     // whether the text so far has any line.
     bool Feed(std::u16string_view piece, std::u16string& joined);
+    // The text the piece adds to the lines: the piece itself where it
+    // changes nothing, which is most of a file, else what it becomes, in
+    // `buffer`.
+    std::u16string_view Join(std::u16string_view piece, std::u16string& buffer);
 
   private:
     bool ended_ = false;        // a NUL came

@@ -1,22 +1,14 @@
 #include "Utf.h"
+#include "UnitBlocks.h"
 
 #include <algorithm>
+#include <array>
 
 namespace settings {
 
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendUtf16(std::u16string& out, char32_t cp) {
-    if (cp < 0x10000) {
-        out += static_cast<char16_t>(cp);
-        return;
-    }
-    cp -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (cp >> 10));
-    out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-}
 
 struct TCodePoint {
     char32_t Value;
@@ -91,16 +83,54 @@ bool IsStrictUtf8(std::string_view bytes) {
     return true;
 }
 
-std::optional<std::u16string> DecodeUtf8Strict(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
+bool AppendUtf8Strict(std::string_view bytes, std::u16string& text) {
+    const size_t at = text.size();
+    // The units gather in a buffer on the stack: growing the text first
+    // would fill it with zeros, at a cost per unit as high as decoding it.
+    std::array<char16_t, 1024>
+        buffer; // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
+    size_t used = 0;
     while (!bytes.empty()) {
+        // Room for the two units of a character beyond U+FFFF.
+        if (used + 2 > buffer.size()) {
+            text.append(buffer.data(), used);
+            used = 0;
+        }
+        // Most text is ASCII, which comes eight bytes at a time.
+        if (bytes.size() >= kBlockUnits && used + kBlockUnits <= buffer.size() &&
+            WidenAscii(bytes.data(), buffer.data() + used)) {
+            used += kBlockUnits;
+            bytes.remove_prefix(kBlockUnits);
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(bytes[0]);
+        if (lead < 0x80) {
+            buffer[used++] = lead;
+            bytes.remove_prefix(1);
+            continue;
+        }
         const auto next = NextCodePoint(bytes);
         if (!next) {
-            return std::nullopt;
+            text.resize(at);
+            return false;
         }
-        AppendUtf16(out, next->Value);
+        if (next->Value < 0x10000) {
+            buffer[used++] = static_cast<char16_t>(next->Value);
+        } else {
+            const char32_t above = next->Value - 0x10000;
+            buffer[used++] = static_cast<char16_t>(0xD800 + (above >> 10));
+            buffer[used++] = static_cast<char16_t>(0xDC00 + (above & 0x3FF));
+        }
         bytes.remove_prefix(next->Length);
+    }
+    text.append(buffer.data(), used);
+    return true;
+}
+
+std::optional<std::u16string> DecodeUtf8Strict(std::string_view bytes) {
+    std::u16string out;
+    if (!AppendUtf8Strict(bytes, out)) {
+        return std::nullopt;
     }
     return out;
 }

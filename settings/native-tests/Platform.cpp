@@ -3,6 +3,7 @@
 // renames and deletions go by the name the open file has.
 
 #include "Platform.h"
+#include "AppendUnits.h"
 #include "Utf.h"
 
 #include <array>
@@ -251,17 +252,14 @@ void Pause(std::chrono::milliseconds pause) {
 
 size_t DecodeAnsi(std::string_view bytes, bool /*final*/, std::u16string& text) {
     static const auto kTable = [] {
-        std::array<char16_t, 256> table{};
+        TByteTable table{};
         for (unsigned byte = 0; byte < table.size(); ++byte) {
             table[byte] = DecodeByte(static_cast<unsigned char>(byte));
         }
         return table;
     }();
     // Windows-1251 has one byte for every character.
-    text.reserve(text.size() + bytes.size());
-    for (const char byte : bytes) {
-        text += kTable[static_cast<unsigned char>(byte)];
-    }
+    AppendByTable(bytes, kTable, text);
     return bytes.size();
 }
 

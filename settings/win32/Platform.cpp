@@ -1,6 +1,7 @@
 // The settings file's system calls and the ANSI code page on the Windows API.
 
 #include "Platform.h"
+#include "AppendUnits.h"
 #include "FileTime.h"
 #include "KernelHandles.h"
 #include "Paths.h"
@@ -10,6 +11,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace settings::platform {
 
@@ -259,17 +262,52 @@ void Pause(std::chrono::milliseconds pause) {
     ::Sleep(static_cast<DWORD>(pause.count()));
 }
 
+namespace {
+
+// The ANSI code page as the decoder needs it, asked of the system once.
+struct TAnsiCodePage {
+    UINT MaxCharSize = 2;
+    bool Utf8 = false;
+    // Each byte's character, where every character is one byte: the file
+    // then decodes with one look-up per byte.
+    std::optional<TByteTable> Table;
+};
+
+TAnsiCodePage AskAnsiCodePage() {
+    TAnsiCodePage codePage;
+    CPINFO info{};
+    if (::GetCPInfo(CP_ACP, &info)) {
+        codePage.MaxCharSize = info.MaxCharSize;
+    }
+    codePage.Utf8 = ::GetACP() == CP_UTF8;
+    if (codePage.MaxCharSize == 1) {
+        std::array<char, 256> bytes{};
+        std::array<wchar_t, 256> wide{};
+        for (size_t byte = 0; byte < bytes.size(); ++byte) {
+            bytes[byte] = static_cast<char>(byte);
+        }
+        if (::MultiByteToWideChar(CP_ACP, 0, bytes.data(), 256, wide.data(), 256) == 256) {
+            codePage.Table.emplace();
+            std::copy(wide.begin(), wide.end(), codePage.Table->begin());
+        }
+    }
+    return codePage;
+}
+
+} // namespace
+
 size_t DecodeAnsi(std::string_view bytes, bool final, std::u16string& text) {
-    static const UINT maxCharSize = [] {
-        CPINFO info{};
-        return ::GetCPInfo(CP_ACP, &info) ? info.MaxCharSize : 2U;
-    }();
+    static const TAnsiCodePage codePage = AskAnsiCodePage();
+    if (codePage.Table) {
+        AppendByTable(bytes, *codePage.Table, text);
+        return bytes.size();
+    }
     size_t whole = bytes.size();
-    if (!final && maxCharSize > 1) {
+    if (!final && codePage.MaxCharSize > 1) {
         // Windows 10 and later can make UTF-8 the ANSI code page, where no
         // byte is a DBCS lead byte. Elsewhere a trail byte may look like a
         // lead byte, so characters are counted from the start.
-        if (::GetACP() == CP_UTF8) {
+        if (codePage.Utf8) {
             whole = Utf8WholeLength(bytes);
         } else {
             whole = 0;

@@ -1,0 +1,62 @@
+#pragma once
+
+// Appending decoded text in bulk. Resizing a text first and writing into it
+// would fill it with zeros at a cost per character as high as decoding it,
+// and a settings file may be huge: the units go through a small buffer on
+// the stack instead.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "UnitBlocks.h"
+
+namespace settings {
+
+// Appends count units, the i-th of them unitAt(i).
+template <typename TUnitAt> void AppendUnits(std::u16string& text, size_t count, TUnitAt unitAt) {
+    std::array<char16_t, 1024>
+        buffer; // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
+    for (size_t done = 0; done < count;) {
+        const size_t now = std::min(count - done, buffer.size());
+        for (size_t k = 0; k < now; ++k) {
+            buffer[k] = unitAt(done + k);
+        }
+        text.append(buffer.data(), now);
+        done += now;
+    }
+}
+
+// The characters of a code page that has one byte for each, by byte.
+using TByteTable = std::array<char16_t, 256>;
+
+inline void AppendByTable(std::string_view bytes, const TByteTable& table, std::u16string& text) {
+    // Where the code page keeps ASCII as it is, as every Windows ANSI code
+    // page does, blocks of ASCII are only widened.
+    bool asciiAsIs = true;
+    for (unsigned byte = 0; byte < 0x80; ++byte) {
+        asciiAsIs = asciiAsIs && table[byte] == byte;
+    }
+    std::array<char16_t, 1024>
+        buffer; // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
+    while (!bytes.empty()) {
+        const size_t now = std::min(bytes.size(), buffer.size());
+        size_t k = 0;
+        for (; k + kBlockUnits <= now; k += kBlockUnits) {
+            if (!asciiAsIs || !WidenAscii(bytes.data() + k, buffer.data() + k)) {
+                for (size_t b = k; b < k + kBlockUnits; ++b) {
+                    buffer[b] = table[static_cast<unsigned char>(bytes[b])];
+                }
+            }
+        }
+        for (; k < now; ++k) {
+            buffer[k] = table[static_cast<unsigned char>(bytes[k])];
+        }
+        text.append(buffer.data(), now);
+        bytes.remove_prefix(now);
+    }
+}
+
+} // namespace settings
