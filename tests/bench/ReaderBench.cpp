@@ -31,7 +31,43 @@ void Count(size_t size) {
     }
 }
 
-enum class TContent { Tokens, Spaces, Zeros };
+enum class TContent { Tokens, Spaces, Zeros, Letter, LineFeeds, Utf16, Utf8 };
+
+// The file's bytes, a mebibyte of them: the largest file repeats them.
+std::string Chunk(TContent content) {
+    const std::string line = "/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo ";
+    std::string chunk;
+    switch (content) {
+    case TContent::Tokens:
+    case TContent::Utf8:
+        while (chunk.size() < (1U << 20)) {
+            chunk += line;
+        }
+        break;
+    case TContent::Utf16:
+        while (chunk.size() < (1U << 20)) {
+            for (const char c : line) {
+                chunk += c;
+                chunk += '\0';
+            }
+        }
+        break;
+    case TContent::Spaces:
+        chunk.assign(1U << 20, ' ');
+        break;
+    case TContent::Zeros:
+        chunk.assign(1U << 20, '\0');
+        break;
+    case TContent::Letter:
+        chunk.assign(1U << 20, 'a');
+        break;
+    case TContent::LineFeeds:
+        chunk.assign(1U << 20, '\n');
+        break;
+    }
+    chunk.resize(1U << 20);
+    return chunk;
+}
 
 size_t PrepareFile(size_t bytes, TContent content) {
     static const fs::path folder = [] {
@@ -40,17 +76,15 @@ size_t PrepareFile(size_t bytes, TContent content) {
         fs::current_path(path);
         return path;
     }();
-    // Written a mebibyte at a time: the largest file is far larger.
-    std::string chunk;
-    if (content == TContent::Tokens) {
-        while (chunk.size() < (1U << 20)) {
-            chunk += "/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo ";
-        }
-    } else {
-        chunk.assign(1U << 20, content == TContent::Spaces ? ' ' : '\0');
-    }
+    const std::string chunk = Chunk(content);
     std::ofstream file(folder / "launcher.cfg", std::ios::binary | std::ios::trunc);
-    for (size_t left = bytes; left > 0;) {
+    // A byte-order mark takes the place of the first bytes.
+    if (content == TContent::Utf16) {
+        file << "\xFF\xFE";
+    } else if (content == TContent::Utf8) {
+        file << "\xEF\xBB\xBF";
+    }
+    for (size_t left = bytes - static_cast<size_t>(file.tellp()); left > 0;) {
         const size_t now = std::min(left, chunk.size());
         file.write(chunk.data(), static_cast<std::streamsize>(now));
         left -= now;
@@ -88,6 +122,22 @@ BENCHMARK_CAPTURE(ReadSettings, Spaces, TContent::Spaces)
     ->Arg(16 << 20)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ReadSettings, Zeros, TContent::Zeros)
+    ->Arg(int64_t{1} << 30)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReadSettings, Letter, TContent::Letter)
+    ->Arg(16 << 20)
+    ->Arg(int64_t{1} << 30)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReadSettings, LineFeeds, TContent::LineFeeds)
+    ->Arg(16 << 20)
+    ->Arg(int64_t{1} << 30)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReadSettings, Utf16, TContent::Utf16)
+    ->Arg(16 << 20)
+    ->Arg(int64_t{1} << 30)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReadSettings, Utf8, TContent::Utf8)
+    ->Arg(16 << 20)
     ->Arg(int64_t{1} << 30)
     ->Unit(benchmark::kMicrosecond);
 
