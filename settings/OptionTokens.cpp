@@ -27,30 +27,18 @@ constexpr size_t kLongestMarker = [] {
 // begins at the tenth, to fill a value.
 constexpr size_t kHeadLength = kLongestValue + 9;
 
-// What each ASCII character may be in a token: its end, the slash or colon
-// of a marker, or the first letter of switch words (bit k for word k). Any
-// other character is passed over with one look-up: a settings file may be
-// huge.
-constexpr std::uint8_t kSpace = 1U << 7;
-constexpr std::uint8_t kSlash = 1U << 6;
-constexpr std::uint8_t kColon = 1U << 5;
-static_assert(kOptionSwitches.size() <= 5);
-constexpr auto kKinds = [] {
-    std::array<std::uint8_t, 128> kinds{};
-    kinds[u' '] = kSpace;
-    kinds[u'/'] = kSlash;
-    kinds[u':'] = kColon;
+// Bit k set for the letter that switch word k begins with.
+static_assert(kOptionSwitches.size() <= 8);
+constexpr auto kWordsBeginningWith = [] {
+    std::array<std::uint8_t, 128> words{};
     for (size_t k = 0; k < kOptionSwitches.size(); ++k) {
-        kinds[kOptionSwitches[k].Word[0]] |= static_cast<std::uint8_t>(1U << k);
+        words[kOptionSwitches[k].Word[0]] |= static_cast<std::uint8_t>(1U << k);
     }
-    return kinds;
+    return words;
 }();
 
-std::uint8_t KindOf(char16_t c) {
-    return c < kKinds.size() ? kKinds[c] : 0;
-}
-
-// The characters that kKinds does not pass over.
+// The characters that end a token or may begin a marker. Any other is
+// passed over a block at a time: a settings file may be huge.
 constexpr auto kStopCharacters = [] {
     std::array<char16_t, 3 + kOptionSwitches.size()> stops{u' ', u'/', u':'};
     for (size_t k = 0; k < kOptionSwitches.size(); ++k) {
@@ -59,54 +47,108 @@ constexpr auto kStopCharacters = [] {
     return stops;
 }();
 
-// Adds to `found` the marker that may begin at the text's place `at`, its
-// places counted from `start`; true when a space is there instead.
-bool Examine(std::u16string_view text, size_t at, std::uint64_t start, TMarkers& found) {
-    const std::uint8_t kind = KindOf(text[at]);
-    if (kind == kSpace) {
-        return true;
+constexpr std::array<char16_t, 1> kSpaceCharacter{u' '};
+
+// Whether the characters from `at` on, up to `end`, begin with the word.
+bool WordAt(const char16_t* at, const char16_t* end, std::u16string_view word) {
+    if (static_cast<size_t>(end - at) < word.size()) {
+        return false;
     }
-    const std::u16string_view rest = text.substr(at);
-    if (kind == kSlash) {
-        const char16_t next = rest.size() > 1 ? rest[1] : u'\0';
+    for (size_t k = 0; k < word.size(); ++k) {
+        if (at[k] != word[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Adds to `found` the marker that may begin at `at`, a character that is
+// no space, before `end`; `place` is its place in its token. Pointers
+// rather than views: under the Windows calling convention a view is passed
+// through memory, and this runs for every slash and colon.
+[[gnu::always_inline]] inline void FindMarkerAt(const char16_t* at, const char16_t* end,
+                                                std::uint64_t place, TMarkers& found) {
+    const char16_t c = *at;
+    if (c == u'/') {
+        const char16_t next = end - at > 1 ? at[1] : u'\0';
         found.Width = found.Width || next == u'W';
         found.Height =
-            found.Height || (next == u'H' && rest.size() > 2 && rest[2] >= u'1' && rest[2] <= u'9');
-        found.Name = found.Name || (next == u'N' && rest.starts_with(kNameMarker));
-    } else if (kind == kColon) {
-        found.FirstColon = std::min(found.FirstColon, start + at);
+            found.Height || (next == u'H' && end - at > 2 && at[2] >= u'1' && at[2] <= u'9');
+        found.Name = found.Name || (next == u'N' && WordAt(at, end, kNameMarker));
+    } else if (c == u':') {
+        found.FirstColon = std::min(found.FirstColon, place);
     } else {
         // Only the words that begin with this letter.
-        for (unsigned words = kind; words != 0; words &= words - 1) {
+        for (unsigned words = kWordsBeginningWith[c]; words != 0; words &= words - 1) {
             const int k = std::countr_zero(words);
-            if (rest.starts_with(kOptionSwitches[static_cast<size_t>(k)].Word)) {
+            if (WordAt(at, end, kOptionSwitches[static_cast<size_t>(k)].Word)) {
                 found.Switches = static_cast<std::uint8_t>(found.Switches | 1U << k);
             }
         }
     }
-    return false;
+}
+
+// Where a scan of a text stopped: at the space it answers, or (kNone) at
+// the end of the text, where the last token, which runs on, begins.
+struct TScanEnd {
+    size_t Space = kNone;
+    size_t Unfinished = 0;
+};
+
+// Looks, block by block, at each character of the text that may end a
+// token or begin a marker, and adds the markers it finds to `found`; the
+// first token began `before` characters ahead of the text. At each space
+// that ends a token it calls atSpace(begin, end) with the token, which
+// answers whether to go on, with markers found anew.
+template <typename TAtSpace>
+TScanEnd ScanTokens(std::u16string_view text, std::uint64_t before, TMarkers& found,
+                    TAtSpace atSpace) {
+    size_t begin = 0;
+    for (size_t i = 0; i < text.size(); i += kBlockUnits) {
+        // The last units, fewer than a block, are looked at in a copy
+        // filled up with zeros, which are no stop.
+        std::array<char16_t, kBlockUnits> last{};
+        const char16_t* block = text.data() + i;
+        if (text.size() - i < kBlockUnits) {
+            std::copy(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), last.begin());
+            block = last.data();
+        }
+        const TUnitBlock units = LoadBlock(block);
+        unsigned stops = UnitsAmong<kStopCharacters>(units);
+        // A block of spaces between tokens is passed over whole.
+        if (stops == 0xFF && begin == i && before == 0 &&
+            UnitsAmong<kSpaceCharacter>(units) == 0xFF) {
+            begin += kBlockUnits;
+            continue;
+        }
+        for (; stops != 0; stops &= stops - 1) {
+            const size_t at = i + static_cast<size_t>(std::countr_zero(stops));
+            if (text[at] != u' ') {
+                FindMarkerAt(text.data() + at, text.data() + text.size(), before + (at - begin),
+                             found);
+                continue;
+            }
+            // Runs of spaces only end empty tokens, which match nothing.
+            if (at == begin && before == 0) {
+                ++begin;
+                continue;
+            }
+            if (!atSpace(begin, at)) {
+                return {at, begin};
+            }
+            found = {};
+            before = 0;
+            begin = at + 1;
+        }
+    }
+    return {kNone, begin};
 }
 
 // Adds to `found` the markers that begin in the text before its first
-// space, its places counted from `start`, and answers where that space is.
+// space, its places counted from `before`, and answers where that space is.
 // A marker holds no space, so none is taken from beyond it.
-size_t FindMarkers(std::u16string_view text, std::uint64_t start, TMarkers& found) {
-    size_t i = 0;
-    for (; i + kBlockUnits <= text.size(); i += kBlockUnits) {
-        const unsigned stops = UnitsAmong<kStopCharacters>(LoadBlock(text.data() + i));
-        for (unsigned left = stops; left != 0; left &= left - 1) {
-            const size_t at = i + static_cast<size_t>(std::countr_zero(left));
-            if (Examine(text, at, start, found)) {
-                return at;
-            }
-        }
-    }
-    for (; i < text.size(); ++i) {
-        if (Examine(text, i, start, found)) {
-            return i;
-        }
-    }
-    return kNone;
+size_t FindMarkers(std::u16string_view text, std::uint64_t before, TMarkers& found) {
+    return ScanTokens(text, before, found, [](size_t, size_t) { return false; }).Space;
 }
 
 // The token from the 1-based position `position` on; empty when it is shorter.
@@ -211,26 +253,17 @@ void TOptionTokenReader::Feed(std::u16string_view piece) {
     }
     // Tokens that lie whole in the piece are applied as they stand.
     TMarkers found;
-    for (;;) {
-        size_t begin = 0;
-        while (begin < piece.size() && piece[begin] == u' ') {
-            ++begin;
-        }
-        piece.remove_prefix(begin);
-        found = {};
-        const size_t space = FindMarkers(piece, 0, found);
-        if (space == kNone) {
-            break;
-        }
-        const std::u16string_view token = piece.substr(0, space);
-        Apply(found, token, AfterColon(token, found));
-        piece.remove_prefix(space + 1);
-    }
+    const size_t unfinished = ScanTokens(piece, 0, found, [&](size_t begin, size_t end) {
+                                  const std::u16string_view token =
+                                      piece.substr(begin, end - begin);
+                                  Apply(found, token, AfterColon(token, found));
+                                  return true;
+                              }).Unfinished;
     // What the piece's tokens set is copied before the piece is gone.
     pending_.Settle(settings_);
-    if (!piece.empty()) {
+    if (unfinished < piece.size()) {
         found_ = found;
-        Keep(piece);
+        Keep(piece.substr(unfinished));
     }
 }
 

@@ -113,7 +113,7 @@ bool TSettingsDecoder::Decode(std::string_view bytes, std::u16string& text, bool
 
 void TSettingsDecoder::DecodeAnsi(std::string_view bytes, bool final, std::u16string& text) {
     // No code page has a character with a zero byte inside it.
-    const size_t nul = bytes.find('\0');
+    const size_t nul = FirstZeroByte(bytes);
     if (nul != std::string_view::npos) {
         bytes = bytes.substr(0, nul);
         ended_ = true;
@@ -144,7 +144,7 @@ void TSettingsDecoder::DecodeUtf8(std::string_view bytes, bool final, std::u16st
     pending_ = bytes.substr(whole);
     bytes = bytes.substr(0, whole);
     if (!ended_) {
-        const size_t nul = bytes.find('\0');
+        const size_t nul = FirstZeroByte(bytes);
         if (!AppendUtf8Strict(bytes.substr(0, nul), text)) {
             valid_ = false;
             return;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace settings {
@@ -59,6 +60,26 @@ inline bool AnyUnitBelow(TUnitBlock block, char16_t limit) {
     std::memcpy(&low, &below, sizeof low);
     std::memcpy(&high, reinterpret_cast<const char*>(&below) + sizeof low, sizeof high);
     return (low | high) != 0;
+}
+
+// Where the first zero byte is; npos when there is none. Eight bytes are
+// looked at together (the C library's memchr, under Wine, one at a time).
+inline size_t FirstZeroByte(std::string_view bytes) {
+    size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= bytes.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        // Sets the high bit of the first zero byte (and maybe of later ones).
+        if (((word - 0x0101010101010101U) & ~word & 0x8080808080808080U) != 0) {
+            break;
+        }
+    }
+    for (; i < bytes.size(); ++i) {
+        if (bytes[i] == '\0') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
 }
 
 // Writes the block's units for eight bytes, where all are ASCII; false, and
