@@ -33,19 +33,15 @@ template <typename TUnitAt> void AppendUnits(std::u16string& text, size_t count,
 using TByteTable = std::array<char16_t, 256>;
 
 inline void AppendByTable(std::string_view bytes, const TByteTable& table, std::u16string& text) {
-    // Where the code page keeps ASCII as it is, as every Windows ANSI code
-    // page does, blocks of ASCII are only widened.
-    bool asciiAsIs = true;
-    for (unsigned byte = 0; byte < 0x80; ++byte) {
-        asciiAsIs = asciiAsIs && table[byte] == byte;
-    }
     std::array<char16_t, 1024>
         buffer; // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
     while (!bytes.empty()) {
         const size_t now = std::min(bytes.size(), buffer.size());
         size_t k = 0;
         for (; k + kBlockUnits <= now; k += kBlockUnits) {
-            if (!asciiAsIs || !WidenAscii(bytes.data() + k, buffer.data() + k)) {
+            // Every Windows ANSI code page keeps ASCII as it is: blocks of
+            // it are only widened.
+            if (!WidenAscii(bytes.data() + k, buffer.data() + k)) {
                 for (size_t b = k; b < k + kBlockUnits; ++b) {
                     buffer[b] = table[static_cast<unsigned char>(bytes[b])];
                 }

@@ -86,6 +86,10 @@ const TReadCase kReadCases[] = {
     {"markers are case-sensitive", u"/w800 /h600 //NOSOUND //nohud /name:Bob", kShown},
     {"refresh looks at the colon only", u"/refresh:75",
      Shown([](auto& s) { s.Refresh = u"75 Гц"; })},
+    {"a width replaces the heights before it", u"/H600 /H700 /W800 //nosound",
+     Shown([](auto& s) { s.Resolution = u"800", s.NoSound = true; })},
+    {"a token ended by a run of spaces", u"/W1024 /H768        /REFRESH:75 ",
+     Shown([](auto& s) { s.Resolution = u"1024x768", s.Refresh = u"75 Гц"; })},
     {"two lines stay in one token", u"/W800\r\n/H600 /REFRESH:75",
      Shown([](auto& s) { s.Resolution = u"800\r\n/H600x800\r\n/H600", s.Refresh = u"75 Гц"; })},
 };
@@ -102,7 +106,9 @@ TEST_P(ApplyOptionTokenTest, SetsWhatTheTokensCarry) {
 
 TEST_P(ApplyOptionTokenTest, TokensReadPieceByPieceSetTheSame) {
     const std::u16string_view text = GetParam().Text;
-    for (const size_t pieceSize : {1, 2, 3, 7, 1000}) {
+    // Pieces of 12 begin the second piece of the spaces' case with a block
+    // of eight spaces while a token runs on.
+    for (const size_t pieceSize : {1, 2, 3, 7, 12, 1000}) {
         TLaunchSettings settings = kShown;
         TOptionTokenReader reader(settings);
         for (size_t start = 0; start < text.size(); start += pieceSize) {
@@ -131,6 +137,32 @@ TEST(ApplyOptionTokenTest, NeverSwitchesAFlagOffNorTouchesAnAbsentName) {
         ApplyOptionToken(settings, token);
     }
     EXPECT_EQ(settings, before);
+}
+
+// A marker that two pieces cut anywhere, in a token that is short or far
+// longer than what the reader keeps of it, counts as it does whole.
+TEST(OptionTokenReaderTest, FindsAMarkerThatPiecesCutAnywhere) {
+    const std::u16string_view markers[] = {u"nomovies",     u"nosound", u"ALLOWSCREENSHOTS",
+                                           u"MANUALCAMERA", u"NOHUD",   u"/NAME:Bob",
+                                           u"/W800",        u"/H600"};
+    for (const size_t before : {size_t{3}, size_t{40000}}) {
+        for (const auto marker : markers) {
+            for (size_t cut = 1; cut < marker.size(); ++cut) {
+                const std::u16string first =
+                    std::u16string(before, u'0').append(marker.substr(0, cut));
+                const std::u16string second = std::u16string(marker.substr(cut)) + u"11";
+                TLaunchSettings expected = kShown;
+                testing_support::ApplyTokenByTheRules(expected, first + second);
+                TLaunchSettings settings = kShown;
+                TOptionTokenReader reader(settings);
+                reader.Feed(first);
+                reader.Feed(second);
+                reader.Finish();
+                EXPECT_EQ(settings, expected)
+                    << testing::PrintToString(marker) << " cut at " << cut << " after " << before;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -385,12 +385,15 @@ struct TNulCase {
     std::uint64_t Read;
 };
 
-// 4 MiB after the NUL; the file is read 64 KiB at a time.
+// 4 MiB after the NUL; the file is read 1 MiB at a time.
 constexpr std::uint64_t kAfterNul = 4 << 20;
+constexpr std::uint64_t kOnePiece = 1 << 20;
 const TNulCase kNulCases[] = {
-    {"code page", "/W800 /H600", std::string(1, '\0'), 65536},
+    {"code page", "/W800 /H600", std::string(1, '\0'), kOnePiece},
+    // The zero byte first in a word of eight.
+    {"code page, NUL at sixteen", "/W800 /H600     ", std::string(1, '\0'), kOnePiece},
     {"UTF-16", "\xFF\xFE/\0W\0\x38\0\x30\0\x30\0 \0/\0H\0\x36\0\x30\0\x30\0"s, std::string(2, '\0'),
-     65536},
+     kOnePiece},
     // The bytes after the NUL must still be valid UTF-8: all are read.
     {"UTF-8", "\xEF\xBB\xBF/W800 /H600", std::string(1, '\0'), 14 + 1 + kAfterNul},
 };
@@ -552,7 +555,7 @@ const TCodePage kCodePages[] = {
      {{u"/NAME:Café€", "/NAME:Caf\xE9\x80"}},
      "/NAME:\xE9?\r\n"},
     // Windows 10 and later can make UTF-8 the code page; Wine takes it for a
-    // locale without a code page of its own. The file is read in pieces of
+    // locale without a code page of its own. The file is decoded in pieces of
     // 64 KiB: characters of three and four bytes straddle the first edge.
     {65001,
      {{u"/NAME:€Ж", "/NAME:\xE2\x82\xAC\xD0\x96\r\n"}},

@@ -175,4 +175,41 @@ std::vector<std::u16string_view> SplitOptionTokens(std::u16string_view text) {
     return tokens;
 }
 
+void ApplyTokenByTheRules(settings::TLaunchSettings& settings, std::u16string_view token) {
+    const auto contains = [&](std::u16string_view marker) {
+        return token.find(marker) != std::u16string_view::npos;
+    };
+    // The token from the 1-based position n on: empty past its end.
+    const auto from = [&](size_t n) {
+        return n - 1 < token.size() ? std::u16string(token.substr(n - 1)) : std::u16string();
+    };
+    const auto cut = [](std::u16string& value) { value = value.substr(0, kEditBoxLimit); };
+    if (contains(u"/W")) {
+        settings.Resolution = from(3);
+        cut(settings.Resolution);
+    }
+    for (const char16_t digit : std::u16string_view(u"123456789")) {
+        if (contains(std::u16string(u"/H") + digit)) {
+            settings.Resolution += u"x" + from(3);
+            cut(settings.Resolution);
+            break;
+        }
+    }
+    const size_t colon = token.find(u':');
+    if (colon == 8) {
+        settings.Refresh = from(10) + u" Гц";
+        cut(settings.Refresh);
+    }
+    settings.NoVideo = settings.NoVideo || contains(u"nomovies");
+    settings.NoSound = settings.NoSound || contains(u"nosound");
+    settings.HudOff = settings.HudOff || contains(u"NOHUD");
+    settings.Screenshots = settings.Screenshots || contains(u"ALLOWSCREENSHOTS");
+    settings.CameraFlight = settings.CameraFlight || contains(u"MANUALCAMERA");
+    if (contains(u"/NAME:")) {
+        settings.Nick = from(colon + 2);
+        cut(settings.Nick);
+        settings.LongNick = true;
+    }
+}
+
 } // namespace testing_support

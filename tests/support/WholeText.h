@@ -30,4 +30,12 @@ std::vector<std::u16string_view> SplitOptionTokens(std::u16string_view text);
 // Views into a temporary would dangle.
 std::vector<std::u16string_view> SplitOptionTokens(std::u16string&& text) = delete;
 
+// The longest value the window takes from a file: the standard limit of a
+// Windows edit box.
+inline constexpr size_t kEditBoxLimit = 32767;
+
+// The nine tests of one token in their order, each text value then cut to
+// the edit box's limit.
+void ApplyTokenByTheRules(settings::TLaunchSettings& settings, std::u16string_view token);
+
 } // namespace testing_support
