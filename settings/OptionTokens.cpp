@@ -66,8 +66,7 @@ bool WordAt(const char16_t* at, const char16_t* end, std::u16string_view word) {
 // no space, before `end`; `place` is its place in its token. Pointers
 // rather than views: under the Windows calling convention a view is passed
 // through memory, and this runs for every slash and colon.
-[[gnu::always_inline]] inline void FindMarkerAt(const char16_t* at, const char16_t* end,
-                                                std::uint64_t place, TMarkers& found) {
+void FindMarkerAt(const char16_t* at, const char16_t* end, std::uint64_t place, TMarkers& found) {
     const char16_t c = *at;
     if (c == u'/') {
         const char16_t next = end - at > 1 ? at[1] : u'\0';
