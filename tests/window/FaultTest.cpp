@@ -6,6 +6,7 @@
 #include "GameChecks.h"
 #include "LauncherProcess.h"
 #include "Platform.h"
+#include "WholeText.h"
 
 #include <gtest/gtest.h>
 
@@ -123,9 +124,9 @@ TEST(LauncherFaultTest, LinkedFileInAFolderThatAllowsNoNewFilesIsNotWrittenThrou
 struct TOddFileCase {
     const char* Name;
     std::string Bytes;
-    const wchar_t* Resolution;
+    std::wstring Resolution;
     // How the line written on "Запуск" begins.
-    const char* Written;
+    std::string Written;
 };
 
 std::string SixteenMegabytes() {
@@ -152,6 +153,14 @@ const TOddFileCase kOddFiles[] = {
     {"NUL bytes inside", std::string("/W1024 /H768\0/W1280 /H1024", 25), L"1024x768",
      "/W1024 /H768"},
     {"16 MB of tokens", SixteenMegabytes(), L"1024x768", "/W1024 /H768"},
+    // One token of eight million characters once each break is CR LF: no
+    // marker in it.
+    {"4 MiB of line feeds", std::string(4U << 20U, '\n'), L"680x480", "/W680 /H480"},
+    // The width is cut to what an edit box holds, 32,767 characters; it has
+    // no x, so it is all written as the height. The switch at its end counts.
+    {"one endless token", "/W" + std::string(4U << 20U, 'a') + "//nosound",
+     std::wstring(kEditBoxLimit, L'a'),
+     "/W /H" + std::string(kEditBoxLimit, 'a') + " /REFRESH:60 //nosound\r\n"},
 };
 
 class LauncherOddFileTest : public testing::TestWithParam<TOddFileCase> {};
@@ -173,6 +182,31 @@ TEST_P(LauncherOddFileTest, OpensAndLaunchesWithoutLosingTheChoices) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LauncherOddFileTest, testing::ValuesIn(kOddFiles), TCaseName());
+
+// A name longer than the name field holds is shown cut to the field's
+// standard limit, and "Запуск" saves what the field shows.
+TEST(LauncherLongValueTest, NameIsCutToWhatTheFieldHoldsAndSavedAsShown) {
+    for (const size_t length : {kEditBoxLimit, kEditBoxLimit + 1, size_t{200000}}) {
+        std::string name(length, '0');
+        for (size_t i = 0; i < length; ++i) {
+            name[i] = static_cast<char>('0' + i % 10);
+        }
+        TStartedLauncher started("/W800 /H600 /NAME:" + name + " //nosound\r\n");
+        ASSERT_NE(started.Form, nullptr);
+        InstallGame(started.Folder.Path());
+        const std::string shown = name.substr(0, kEditBoxLimit);
+        EXPECT_EQ(TextOf(started.Launcher.Control(L"LabeledEdit1")), Widen(shown)) << length;
+        EXPECT_EQ(::SendMessageW(started.Launcher.Control(L"CheckBox1"), BM_GETCHECK, 0, 0),
+                  BST_CHECKED)
+            << "the token after the name counts";
+        ClickCentre(started.Launcher.Control(L"Button1"));
+        ASSERT_TRUE(WaitUntil([&] { return GameStarts(started.Folder.Path()).size() == 1; }))
+            << "the game starts once the file is saved";
+        EXPECT_EQ(started.Folder.Read("launcher.cfg"),
+                  "/W800 /H600 /REFRESH:60 //nosound /HOST /NAME:" + shown + "\r\n")
+            << length;
+    }
+}
 
 // While it lives, the stand-in browser fails as if there were none, and
 // notes in its file what it was asked to open.
