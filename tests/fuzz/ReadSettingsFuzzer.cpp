@@ -1,9 +1,11 @@
 // Any bytes as launcher.cfg: decoding and reading must neither crash nor
 // leave a NUL or a stray line break in the text; the file read in pieces of
 // any size must give the text of all its bytes decoded at once, and reading
-// the settings token by token must agree with the text's whole token list.
+// the settings token by token must agree with the reading rules applied to
+// the text's whole token list. The byte 0x01 followed by another stands for
+// a run of 33,000 of that one, so that tokens grow past what an edit box
+// holds and what the reader keeps of a token.
 
-#include "OptionTokens.h"
 #include "ScratchFolder.h"
 #include "SettingsFile.h"
 #include "WholeText.h"
@@ -16,7 +18,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EnterScratchFolder("launcher-fuzz-read");
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::string bytes;
+    int runs = 0;
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == 0x01 && i + 1 < size && runs < 2) {
+            bytes.append(33000, static_cast<char>(data[++i]));
+            ++runs;
+        } else {
+            bytes += static_cast<char>(data[i]);
+        }
+    }
     std::ofstream("launcher.cfg", std::ios::binary | std::ios::trunc) << bytes;
     const std::u16string text = testing_support::DecodeWholeText(bytes);
     for (size_t i = 0; i < text.size(); ++i) {
@@ -27,7 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             throw std::logic_error("the text holds a NUL or a lone line break");
         }
     }
-    for (const size_t pieceSize : {1, 2, 3, 7, 64}) {
+    // Pieces of a byte or two only while the file is small: one of 66,000
+    // bytes would take long.
+    for (const size_t pieceSize : {1, 2, 3, 7, 64, 4096}) {
+        if (pieceSize < 7 && bytes.size() > 4096) {
+            continue;
+        }
         if (testing_support::ReadSettingsText(pieceSize) != text) {
             throw std::logic_error("the file read in pieces differs from its whole text");
         }
@@ -35,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Tokens applied as they are cut come to the same as the whole list.
     settings::TLaunchSettings listed{.Resolution = u"680x480", .Refresh = u"60 Гц"};
     for (const auto token : testing_support::SplitOptionTokens(text)) {
-        settings::ApplyOptionToken(listed, token);
+        testing_support::ApplyTokenByTheRules(listed, token);
     }
     settings::TLaunchSettings streamed{.Resolution = u"680x480", .Refresh = u"60 Гц"};
     settings::ReadSettingsFile(streamed);
