@@ -33,7 +33,10 @@ void Pass(std::u16string_view text, TTextSink& sink) {
 bool ReadSettingsText(TTextSink& sink, size_t pieceSize) {
     const TOpenedFile opened = OpenForReading(kSettingsFileName);
     std::uint64_t left = opened.Size; // bytes the file's size still promises
-    std::string bytes(std::max<size_t>(pieceSize, 1), '\0');
+    // No more room than the file needs: most are a line long.
+    std::string bytes(static_cast<size_t>(std::max<std::uint64_t>(
+                          std::min<std::uint64_t>(opened.Size, pieceSize), 1)),
+                      '\0');
     TSettingsDecoder decoder;
     TLineJoiner lines;
     std::u16string decoded;
