@@ -96,12 +96,18 @@ bool AppendUtf8Strict(std::string_view bytes, std::u16string& text) {
             text.append(buffer.data(), used);
             used = 0;
         }
-        // Most text is ASCII, which comes eight bytes at a time.
-        if (bytes.size() >= kBlockUnits && used + kBlockUnits <= buffer.size() &&
-            WidenAscii(bytes.data(), buffer.data() + used)) {
-            used += kBlockUnits;
-            bytes.remove_prefix(kBlockUnits);
-            continue;
+        // Most text is ASCII, which comes eight bytes at a time, and up to
+        // the next character that is not (with room left for that one).
+        if (bytes.size() >= kBlockUnits && used + kBlockUnits + 2 <= buffer.size()) {
+            if (WidenAscii(bytes.data(), buffer.data() + used)) {
+                used += kBlockUnits;
+                bytes.remove_prefix(kBlockUnits);
+                continue;
+            }
+            while (static_cast<unsigned char>(bytes[0]) < 0x80) {
+                buffer[used++] = static_cast<char16_t>(bytes[0]);
+                bytes.remove_prefix(1);
+            }
         }
         const auto lead = static_cast<unsigned char>(bytes[0]);
         if (lead < 0x80) {
