@@ -1,8 +1,11 @@
 // The reader's speed and memory as launcher.cfg grows: files of 1 KB, 1 MB,
 // 16 MB and 1 GiB of option tokens, 16 MB of spaces (a token boundary at
-// every character), 1 GiB of zero bytes (a text that ends at once) and an
-// empty file. Reports MB/s, and the peak of heap memory per file byte and
-// in bytes.
+// every character), 1 GiB of zero bytes (a text that ends at once), files
+// of 16 MB and 1 GiB of one letter (one endless token), of line feeds (one
+// token of CR LFs), of line ends mixed with short tokens, of tokens in
+// UTF-16 and of tokens with a Cyrillic name
+// in UTF-8, and an empty file.
+// Reports MB/s, and the peak of heap memory per file byte and in bytes.
 
 #include "SettingsFile.h"
 
@@ -31,7 +34,7 @@ void Count(size_t size) {
     }
 }
 
-enum class TContent { Tokens, Spaces, Zeros, Letter, LineFeeds, Utf16, Utf8 };
+enum class TContent { Tokens, Spaces, Zeros, Letter, LineFeeds, Mixed, Utf16, Utf8 };
 
 // The file's bytes, a mebibyte of them: the largest file repeats them.
 std::string Chunk(TContent content) {
@@ -39,9 +42,14 @@ std::string Chunk(TContent content) {
     std::string chunk;
     switch (content) {
     case TContent::Tokens:
-    case TContent::Utf8:
         while (chunk.size() < (1U << 20)) {
             chunk += line;
+        }
+        break;
+    case TContent::Utf8:
+        // A Cyrillic name among ASCII tokens.
+        while (chunk.size() < (1U << 20)) {
+            chunk += "/W1024 /H768 /NAME:\xD0\x93\xD0\xB8\xD0\xB7\xD0\xBC\xD0\xBE ";
         }
         break;
     case TContent::Utf16:
@@ -63,6 +71,11 @@ std::string Chunk(TContent content) {
         break;
     case TContent::LineFeeds:
         chunk.assign(1U << 20, '\n');
+        break;
+    case TContent::Mixed:
+        while (chunk.size() < (1U << 20)) {
+            chunk += "\r\n\n\r/H1:/W nosound\r \n";
+        }
         break;
     }
     chunk.resize(1U << 20);
@@ -129,6 +142,10 @@ BENCHMARK_CAPTURE(ReadSettings, Letter, TContent::Letter)
     ->Arg(int64_t{1} << 30)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ReadSettings, LineFeeds, TContent::LineFeeds)
+    ->Arg(16 << 20)
+    ->Arg(int64_t{1} << 30)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReadSettings, Mixed, TContent::Mixed)
     ->Arg(16 << 20)
     ->Arg(int64_t{1} << 30)
     ->Unit(benchmark::kMicrosecond);

@@ -46,8 +46,18 @@ TSample Measure(const std::wstring& program, const wchar_t* className, const std
         std::fprintf(stderr, "cannot start %ls\n", program.c_str());
         std::exit(1);
     }
+    // A launcher.cfg of several GiB is read before the window shows: the
+    // limit only ends a program that never shows one.
+    constexpr ULONGLONG kPatience = 10 * 60 * 1000;
+    const ULONGLONG deadline = ::GetTickCount64() + kPatience;
     HWND window = nullptr;
     while ((window = FindVisibleWindow(process.dwProcessId, className)) == nullptr) {
+        if (::GetTickCount64() > deadline) {
+            std::fprintf(stderr, "no visible window of class %ls from %ls within %llu s\n",
+                         className, program.c_str(), kPatience / 1000);
+            ::TerminateProcess(process.hProcess, 1);
+            std::exit(1);
+        }
         ::Sleep(1);
     }
     ::WaitForInputIdle(process.hProcess, 10000);
