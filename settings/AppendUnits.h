@@ -17,8 +17,7 @@ namespace settings {
 
 // Appends count units, the i-th of them unitAt(i).
 template <typename TUnitAt> void AppendUnits(std::u16string& text, size_t count, TUnitAt unitAt) {
-    std::array<char16_t, 1024>
-        buffer; // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
+    std::array<char16_t, 1024> buffer;
     for (size_t done = 0; done < count;) {
         const size_t now = std::min(count - done, buffer.size());
         for (size_t k = 0; k < now; ++k) {
@@ -33,8 +32,7 @@ template <typename TUnitAt> void AppendUnits(std::u16string& text, size_t count,
 using TByteTable = std::array<char16_t, 256>;
 
 inline void AppendByTable(std::string_view bytes, const TByteTable& table, std::u16string& text) {
-    std::array<char16_t, 1024>
-        buffer; // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
+    std::array<char16_t, 1024> buffer;
     while (!bytes.empty()) {
         const size_t now = std::min(bytes.size(), buffer.size());
         size_t k = 0;

@@ -87,8 +87,7 @@ bool AppendUtf8Strict(std::string_view bytes, std::u16string& text) {
     const size_t at = text.size();
     // The units gather in a buffer on the stack: growing the text first
     // would fill it with zeros, at a cost per unit as high as decoding it.
-    std::array<char16_t, 1024>
-        buffer; // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
+    std::array<char16_t, 1024> buffer;
     size_t used = 0;
     while (!bytes.empty()) {
         // Room for the two units of a character beyond U+FFFF.

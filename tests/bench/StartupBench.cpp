@@ -48,7 +48,7 @@ TSample Measure(const std::wstring& program, const wchar_t* className, const std
     }
     // A launcher.cfg of several GiB is read before the window shows: the
     // limit only ends a program that never shows one.
-    constexpr ULONGLONG kPatience = 10 * 60 * 1000;
+    constexpr ULONGLONG kPatience = 10ULL * 60 * 1000;
     const ULONGLONG deadline = ::GetTickCount64() + kPatience;
     HWND window = nullptr;
     while ((window = FindVisibleWindow(process.dwProcessId, className)) == nullptr) {
