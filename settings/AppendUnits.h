@@ -28,6 +28,38 @@ template <typename TUnitAt> void AppendUnits(std::u16string& text, size_t count,
     }
 }
 
+// Gathers units on the stack and appends them to a text a buffer at a
+// time: appending each short run by itself would cost more than the run.
+class TUnitWriter {
+  public:
+    explicit TUnitWriter(std::u16string& text) : text_(text) {}
+    TUnitWriter(const TUnitWriter&) = delete;
+    TUnitWriter& operator=(const TUnitWriter&) = delete;
+    ~TUnitWriter() = default;
+
+    void Put(std::u16string_view units) {
+        if (units.size() > buffer_.size() - used_) {
+            Flush();
+            if (units.size() > buffer_.size()) {
+                text_.append(units);
+                return;
+            }
+        }
+        std::copy(units.begin(), units.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(used_));
+        used_ += units.size();
+    }
+    // What is gathered goes to the text: call it before the text is read.
+    void Flush() {
+        text_.append(buffer_.data(), used_);
+        used_ = 0;
+    }
+
+  private:
+    std::u16string& text_;
+    std::array<char16_t, 1024> buffer_;
+    size_t used_ = 0;
+};
+
 // The characters of a code page that has one byte for each, by byte.
 using TByteTable = std::array<char16_t, 256>;
 

@@ -16,7 +16,8 @@ inline constexpr std::u16string_view kSettingsFileName = u"launcher.cfg";
 // The settings file is read this many bytes at a time: under Wine each read
 // costs about as much as decoding 64 KiB, so they are few and large.
 inline constexpr size_t kReadPiece = size_t{1} << 20;
-// and decoded this many at a time, so that its text in hand stays small.
+// Its bytes are decoded this many at a time, so that the text in hand stays
+// small.
 inline constexpr size_t kDecodePiece = size_t{1} << 16;
 
 // Replaces launcher.cfg with the line (each line of it ends in CR LF, in the

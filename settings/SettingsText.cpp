@@ -16,8 +16,8 @@ constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-// Appends `count` CR LFs.
-void AppendBreaks(std::u16string& text, size_t count) {
+// Puts `count` CR LFs.
+void PutBreaks(TUnitWriter& writer, size_t count) {
     static constexpr auto kBreaks = [] {
         std::array<char16_t, 512> breaks{};
         for (size_t k = 0; k < breaks.size(); k += 2) {
@@ -28,7 +28,7 @@ void AppendBreaks(std::u16string& text, size_t count) {
     }();
     for (size_t left = 2 * count; left > 0;) {
         const size_t now = std::min(left, kBreaks.size());
-        text.append(kBreaks.data(), now);
+        writer.Put({kBreaks.data(), now});
         left -= now;
     }
 }
@@ -175,6 +175,7 @@ std::string EncodeSettingsText(std::u16string_view text, size_t pieceSize) {
 }
 
 bool TLineJoiner::Feed(std::u16string_view piece, std::u16string& joined) {
+    TUnitWriter writer(joined);
     while (!ended_ && !piece.empty()) {
         const char16_t first = piece.front();
         if (first == u'\n' && afterCr_) {
@@ -189,7 +190,7 @@ bool TLineJoiner::Feed(std::u16string_view piece, std::u16string& joined) {
         }
         // A line begins: the break after the one before it comes first.
         if (pendingBreak_) {
-            joined += u"\r\n";
+            writer.Put(u"\r\n");
             pendingBreak_ = false;
         }
         hasLines_ = true;
@@ -204,7 +205,7 @@ bool TLineJoiner::Feed(std::u16string_view piece, std::u16string& joined) {
                 ends += piece[run] == u'\n' && afterCr ? 0 : 1;
                 afterCr = piece[run] == u'\r';
             }
-            AppendBreaks(joined, ends - 1);
+            PutBreaks(writer, ends - 1);
             pendingBreak_ = true;
             afterCr_ = afterCr;
             piece.remove_prefix(run);
@@ -212,9 +213,10 @@ bool TLineJoiner::Feed(std::u16string_view piece, std::u16string& joined) {
         }
         // The first character is no line end, so each pass takes at least one.
         const size_t end = LineEnd(piece, 1);
-        joined += piece.substr(0, end);
+        writer.Put(piece.substr(0, end));
         piece.remove_prefix(end);
     }
+    writer.Flush();
     return hasLines_;
 }
 

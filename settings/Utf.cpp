@@ -114,6 +114,15 @@ bool AppendUtf8Strict(std::string_view bytes, std::u16string& text) {
             bytes.remove_prefix(1);
             continue;
         }
+        // Two bytes, as Cyrillic and every other alphabet of Europe take;
+        // C0 and C1 would begin overlong forms.
+        if (lead >= 0xC2 && lead <= 0xDF && bytes.size() >= 2 &&
+            IsUtf8Continuation(static_cast<unsigned char>(bytes[1]))) {
+            buffer[used++] = static_cast<char16_t>((lead & 0x1FU) << 6U |
+                                                   (static_cast<unsigned char>(bytes[1]) & 0x3FU));
+            bytes.remove_prefix(2);
+            continue;
+        }
         const auto next = NextCodePoint(bytes);
         if (!next) {
             text.resize(at);
