@@ -181,7 +181,8 @@ def run_suite(tests, suite, only):
     try:
         done = run(command, cwd=SCRATCH / "build" / ("native" if suite == "native" else "clang"),
                    env={**os.environ, **environment}, stdout=subprocess.PIPE,
-                   stderr=subprocess.STDOUT, text=True, timeout=SUITE_LIMIT_S)
+                   stderr=subprocess.STDOUT, text=True, errors="replace",
+                   timeout=SUITE_LIMIT_S)
     except subprocess.TimeoutExpired:
         # What the suite started under Wine goes with it: the prefix is the
         # scratch build's own.
