@@ -1,17 +1,18 @@
 #pragma once
 
-// Appending decoded text in bulk. Resizing a text first and writing into it
-// would fill it with zeros at a cost per character as high as decoding it,
-// and a settings file may be huge: the units go through a small buffer on
-// the stack instead.
+// Appending decoded text in bulk: computed units, short runs gathered, and
+// bytes through a code page's table. Resizing a text first and writing into
+// it would fill it with zeros at a cost per character as high as decoding
+// it, and appending each short run by itself costs a call: a settings file
+// may be huge, so the units go through a small buffer on the stack.
+
+#include "UnitBlocks.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include "UnitBlocks.h"
 
 namespace settings {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-// Looking at eight UTF-16 units at a time. A settings file may be huge, and
+// Looking at eight characters at a time. A settings file may be huge, and
 // most of its characters need only be seen to be passed over: comparing a
 // block of them at once (SSE2 on x86-64, through the vector types that GCC
-// and clang share) costs less than one character's look-up a character.
+// and clang share) costs less per character than looking at each.
 
 #include <array>
 #include <cstddef>
