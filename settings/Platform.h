@@ -7,14 +7,18 @@
 
 #include "UniqueHandle.h"
 
+#ifdef _WIN32
+#include "KernelHandles.h"
+#endif
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace settings::platform {
@@ -29,35 +33,45 @@ enum class TRefusal {
 };
 
 // A call the system refused, with the system's own text for the player.
-class TSystemError : public std::runtime_error {
-  public:
-    TSystemError(TRefusal refusal, std::u16string text)
-        : std::runtime_error("refused by the system"), refusal_(refusal), text_(std::move(text)) {}
-    [[nodiscard]] TRefusal Refusal() const { return refusal_; }
-    [[nodiscard]] const std::u16string& Text() const { return text_; }
-
-  private:
-    TRefusal refusal_;
-    std::u16string text_;
+struct TRefused {
+    TRefusal Refusal = TRefusal::Other;
+    std::u16string Text;
 };
 
-// The system's handle of an open file (a Windows HANDLE, a descriptor
-// elsewhere) and its sole owner, which the Windows code uses for every file
-// handle it opens.
+// What a call that the system may refuse answers: its value, or the refusal
+// for the caller to weigh.
+template <typename T = std::monostate> class [[nodiscard]] TResult {
+  public:
+    // A call that gives nothing back answers `{}` when it succeeds.
+    TResult() = default;
+    TResult(T value) : answer_(std::move(value)) {} // NOLINT(google-explicit-constructor)
+    TResult(TRefused refused)
+        : answer_(std::move(refused)) {} // NOLINT(google-explicit-constructor)
+
+    explicit operator bool() const { return answer_.index() == 0; }
+    [[nodiscard]] bool Is(TRefusal refusal) const { return !*this && Refused().Refusal == refusal; }
+    // Only when the call succeeded.
+    T& operator*() { return *std::get_if<T>(&answer_); }
+    T* operator->() { return std::get_if<T>(&answer_); }
+    // Only when the system refused the call.
+    [[nodiscard]] const TRefused& Refused() const { return *std::get_if<TRefused>(&answer_); }
+
+  private:
+    std::variant<T, TRefused> answer_;
+};
+using TDone = TResult<>;
+
+// The sole owner of an open file: a Windows file handle, or a descriptor in
+// the Linux build, whose owner is that build's own.
 #ifdef _WIN32
-using TFileHandle = void*;
+using TFile = os::TUniqueFile;
 #else
-using TFileHandle = int;
+void CloseDescriptor(int descriptor);
+int NoDescriptor();
+using TFile = os::TUnique<int, CloseDescriptor, NoDescriptor>;
 #endif
-void CloseFile(TFileHandle file);
-// INVALID_HANDLE_VALUE, or -1.
-TFileHandle NoFile();
-using TFile = os::TUnique<TFileHandle, CloseFile, NoFile>;
 
 // Names are relative to the current directory, which is the game's folder.
-// A call below that the system can refuse throws TSystemError then; those
-// that only answer a question (NameTaken, IsOwnFile, FindFiles,
-// MayBeRunning) and Delete, which cleans up, throw nothing.
 
 // The full path of a name, for messages.
 std::u16string FullPath(std::u16string_view name);
@@ -71,24 +85,24 @@ enum class TOpen {
     // file, and (on Windows) when a folder has the name.
     CreateNew,
 };
-TFile Open(std::u16string_view name, TOpen mode);
+TResult<TFile> Open(std::u16string_view name, TOpen mode);
 // Whether anything at all has the name.
 bool NameTaken(std::u16string_view name);
 
-std::uint64_t SizeOf(const TFile& file);
+TResult<std::uint64_t> SizeOf(const TFile& file);
 // The next bytes, at most the buffer's size; none at the end.
-size_t Read(const TFile& file, std::span<char> buffer);
+TResult<size_t> Read(const TFile& file, std::span<char> buffer);
 // All the bytes, or a refusal (a full disk among others).
-void WriteAt(const TFile& file, std::uint64_t offset, std::string_view bytes);
-void SetEnd(const TFile& file, std::uint64_t size);
-void Flush(const TFile& file);
+TDone WriteAt(const TFile& file, std::uint64_t offset, std::string_view bytes);
+TDone SetEnd(const TFile& file, std::uint64_t size);
+TDone Flush(const TFile& file);
 // The attributes a player may have set on the file it replaces (hidden,
 // system); the new file counts as changed for backups.
-void TakeAttributes(const TFile& from, const TFile& to);
+TDone TakeAttributes(const TFile& from, const TFile& to);
 // Gives the open file the name `newName` in its own folder, replacing what
 // is there: a link itself, never what it points to. Windows refuses with
 // Denied a rename over a file that someone holds.
-void Rename(const TFile& file, std::u16string_view newName);
+TDone Rename(const TFile& file, std::u16string_view newName);
 // Deletes a file of our own through its handle.
 void Delete(TFile file) noexcept;
 // Whether the open file is what the name in its folder holds, and not a

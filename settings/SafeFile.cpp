@@ -17,57 +17,48 @@ namespace settings {
 namespace {
 
 using namespace std::chrono_literals;
+using platform::TDone;
 using platform::TFile;
 using platform::TOpen;
 using platform::TRefusal;
-using platform::TSystemError;
-
-// One step of reading or saving, passed on by reference, so that the
-// weighing and the retry around every step are compiled once.
-class TStep {
-  public:
-    template <typename TCall>
-    TStep(const TCall& call) // NOLINT(google-explicit-constructor): steps are written as lambdas
-        : call_(&call), run_([](const void* call) { (*static_cast<const TCall*>(call))(); }) {}
-    void operator()() const { run_(call_); }
-
-  private:
-    const void* call_;
-    void (*run_)(const void*);
-};
-
-// Takes the step and hands back the system's refusal, if any, to be weighed.
-std::optional<TSystemError> Attempt(TStep step) {
-    try {
-        step();
-        return std::nullopt;
-    } catch (const TSystemError& error) {
-        return error;
-    }
-}
+using platform::TResult;
 
 // Scanners, indexers and backup tools open new and changed files for a
-// moment. Takes the step again while the system refuses it as held, for
-// about a second in all. With `deniedIsHold` a denial counts as a hold too:
-// Windows answers so when a rename meets a file that someone holds.
-void RetryWhileHeld(TStep step, bool deniedIsHold = false) {
-    constexpr std::uint64_t kPatienceMs = 1000;
-    std::uint64_t deadline = 0;
-    for (;;) {
-        try {
-            step();
-            return;
-        } catch (const TSystemError& error) {
-            const bool held = error.Refusal() == TRefusal::Held ||
-                              (deniedIsHold && error.Refusal() == TRefusal::Denied);
-            if (deadline == 0) {
-                deadline = platform::Ticks() + kPatienceMs;
-            }
-            if (!held || platform::Ticks() >= deadline) {
-                throw;
-            }
+// moment: a call they refuse as held is tried again, for about a second in
+// all.
+class TPatience {
+  public:
+    // With `deniedIsHold` a denial counts as a hold too: Windows answers so
+    // when a rename meets a file that someone holds.
+    explicit TPatience(bool deniedIsHold = false) : deniedIsHold_(deniedIsHold) {}
+
+    // Whether to try again after this refusal; pauses first when so.
+    bool TryAgain(TRefusal refusal) {
+        constexpr std::uint64_t kPatienceMs = 1000;
+        const bool held =
+            refusal == TRefusal::Held || (deniedIsHold_ && refusal == TRefusal::Denied);
+        if (deadline_ == 0) {
+            deadline_ = platform::Ticks() + kPatienceMs;
+        }
+        if (!held || platform::Ticks() >= deadline_) {
+            return false;
         }
         platform::Pause(20ms);
+        return true;
+    }
+
+  private:
+    bool deniedIsHold_;
+    std::uint64_t deadline_ = 0;
+};
+
+TResult<TFile> OpenPatiently(std::u16string_view name, TOpen mode) {
+    TPatience patience;
+    for (;;) {
+        TResult<TFile> file = platform::Open(name, mode);
+        if (file || !patience.TryAgain(file.Refused().Refusal)) {
+            return file;
+        }
     }
 }
 
@@ -86,33 +77,37 @@ std::u16string NewFileName(std::u16string_view target, std::uint32_t processId,
     return std::u16string(target) + u"." + decimal(processId) + u"." + decimal(number) + u".tmp";
 }
 
+// Takes the decimal number at the start of the name off it; nothing when
+// the name does not start with a digit. Nineteen digits at most, which
+// cannot overflow.
+std::optional<std::uint64_t> TakeNumber(std::u16string_view& name) {
+    size_t count = 0;
+    std::uint64_t value = 0;
+    while (count < name.size() && count < 19 && name[count] >= u'0' && name[count] <= u'9') {
+        value = value * 10 + (name[count] - u'0');
+        ++count;
+    }
+    if (count == 0) {
+        return std::nullopt;
+    }
+    name.remove_prefix(count);
+    return value;
+}
+
 // The process id in a name of that pattern, or nothing when the name is not
 // exactly of it.
 std::optional<std::uint32_t> OwnerOfTemporary(std::u16string_view name,
                                               std::u16string_view target) {
-    const auto digits = [&]() -> std::optional<std::uint64_t> {
-        size_t count = 0;
-        std::uint64_t value = 0;
-        while (count < name.size() && count < 19 && name[count] >= u'0' && name[count] <= u'9') {
-            value = value * 10 + (name[count] - u'0');
-            ++count;
-        }
-        if (count == 0) {
-            return std::nullopt;
-        }
-        name.remove_prefix(count);
-        return value;
-    };
     if (!name.starts_with(target) || name.substr(target.size(), 1) != u".") {
         return std::nullopt;
     }
     name.remove_prefix(target.size() + 1);
-    const auto processId = digits();
+    const auto processId = TakeNumber(name);
     if (!processId || *processId > UINT32_MAX || !name.starts_with(u".")) {
         return std::nullopt;
     }
     name.remove_prefix(1);
-    if (!digits() || name != u".tmp") {
+    if (!TakeNumber(name) || name != u".tmp") {
         return std::nullopt;
     }
     return static_cast<std::uint32_t>(*processId);
@@ -123,29 +118,11 @@ std::optional<std::uint32_t> OwnerOfTemporary(std::u16string_view name,
 // renamed and deleted through that handle: under Wine, deleting a name that
 // someone turned into a symbolic link deletes the file the link points to.
 struct TNewFile {
-    // A name that is taken is passed over for another. Refused with Denied
-    // when the folder allows no new file.
-    explicit TNewFile(std::u16string_view target) {
-        const std::uint32_t processId = platform::CurrentProcessId();
-        const std::uint64_t stamp = platform::Stamp();
-        std::optional<TSystemError> taken;
-        for (unsigned attempt = 0; attempt < 100; ++attempt) {
-            const std::u16string name = NewFileName(target, processId, stamp + attempt);
-            taken = Attempt(
-                [&] { RetryWhileHeld([&] { File = platform::Open(name, TOpen::CreateNew); }); });
-            if (!taken) {
-                return;
-            }
-            // A folder of that name is refused as a locked folder is.
-            if (taken->Refusal() != TRefusal::Exists && !platform::NameTaken(name)) {
-                break;
-            }
-        }
-        throw *taken;
-    }
+    explicit TNewFile(TFile file) : File(std::move(file)) {}
     TNewFile(const TNewFile&) = delete;
     TNewFile& operator=(const TNewFile&) = delete;
     TNewFile(TNewFile&&) = default;
+    TNewFile& operator=(TNewFile&&) = delete;
     ~TNewFile() {
         if (File) {
             platform::Delete(std::move(File));
@@ -153,21 +130,47 @@ struct TNewFile {
     }
 
     // Takes this name in its folder, replacing what is there.
-    void Rename(std::u16string_view newName) {
-        RetryWhileHeld([&] { platform::Rename(File, newName); }, true);
+    TDone Rename(std::u16string_view newName) {
+        TPatience patience(true);
+        for (;;) {
+            TDone renamed = platform::Rename(File, newName);
+            if (renamed || !patience.TryAgain(renamed.Refused().Refusal)) {
+                return renamed;
+            }
+        }
     }
 
     TFile File;
 };
 
+// A name that is taken is passed over for another. Refused with Denied
+// when the folder allows no new file.
+TResult<TNewFile> CreateNewFile(std::u16string_view target) {
+    constexpr unsigned kNames = 100;
+    const std::uint32_t processId = platform::CurrentProcessId();
+    const std::uint64_t stamp = platform::Stamp();
+    for (unsigned attempt = 0;; ++attempt) {
+        const std::u16string name = NewFileName(target, processId, stamp + attempt);
+        TResult<TFile> file = OpenPatiently(name, TOpen::CreateNew);
+        if (file) {
+            return TNewFile(std::move(*file));
+        }
+        // A folder of that name is refused as a locked folder is.
+        const bool taken = file.Is(TRefusal::Exists) || platform::NameTaken(name);
+        if (!taken || attempt + 1 == kNames) {
+            return file.Refused();
+        }
+    }
+}
+
 // Removes a name without touching any other file: a new file of our own
 // takes the name, which replaces a link itself rather than what it points
-// to, and is then deleted. One that cannot go now goes with a later save.
+// to, and is then deleted. A name that cannot go now goes with a later save.
 void RemoveName(std::u16string_view target, std::u16string_view name) {
-    (void)Attempt([&] {
-        TNewFile standIn(target);
-        standIn.Rename(name);
-    });
+    TResult<TNewFile> standIn = CreateNewFile(target);
+    if (standIn) {
+        (void)standIn->Rename(name);
+    }
 }
 
 // Whether the process may still be writing its new file. Ours is not: this
@@ -202,37 +205,37 @@ void RemoveLeftovers(std::u16string_view target) {
 // reaches the disk before the next, so that a power cut keeps their order.
 // Writing in place goes through a link to whatever it points to, which may
 // be any file the player can write: a linked file is refused as one the
-// launcher may not write.
-void WriteInPlace(const TFile& present, std::u16string_view target, std::string_view bytes) {
+// launcher may not write. Throws WriteFailure when the bytes do not fit.
+TDone WriteInPlace(const TFile& present, std::u16string_view target, std::string_view bytes) {
     if (!platform::IsOwnFile(present, target)) {
-        throw TSystemError(TRefusal::Denied, platform::DeniedText());
+        return platform::TRefused{TRefusal::Denied, platform::DeniedText()};
     }
     constexpr size_t kGap = 2;
-    const auto refused = Attempt([&] {
-        const std::uint64_t old = platform::SizeOf(present);
-        if (bytes.size() > old + kGap) {
-            const auto noRoom = Attempt([&] {
-                platform::WriteAt(present, old, std::string(kGap, '\0'));
-                platform::WriteAt(present, old + kGap, bytes.substr(old + kGap));
-                platform::Flush(present);
-            });
-            if (noRoom) {
-                platform::SetEnd(present, old);
-                throw *noRoom;
-            }
-        }
-        std::string head(bytes.substr(0, std::min<std::uint64_t>(bytes.size(), old + kGap)));
-        if (head.size() < old) {
-            head.push_back('\0');
-        }
-        platform::WriteAt(present, 0, head);
-        platform::Flush(present);
-        platform::SetEnd(present, bytes.size());
-        platform::Flush(present);
-    });
-    if (refused) {
+    TResult<std::uint64_t> size = platform::SizeOf(present);
+    if (!size) {
         throw WriteFailure();
     }
+    const std::uint64_t old = *size;
+    if (bytes.size() > old + kGap) {
+        const bool roomTaken = platform::WriteAt(present, old, std::string(kGap, '\0')) &&
+                               platform::WriteAt(present, old + kGap, bytes.substr(old + kGap)) &&
+                               platform::Flush(present);
+        if (!roomTaken) {
+            // The room taken goes back; the save has failed either way.
+            (void)platform::SetEnd(present, old);
+            throw WriteFailure();
+        }
+    }
+    std::string head(bytes.substr(0, std::min<std::uint64_t>(bytes.size(), old + kGap)));
+    if (head.size() < old) {
+        head.push_back('\0');
+    }
+    const bool written = platform::WriteAt(present, 0, head) && platform::Flush(present) &&
+                         platform::SetEnd(present, bytes.size()) && platform::Flush(present);
+    if (!written) {
+        throw WriteFailure();
+    }
+    return {};
 }
 
 // What the first step of a save leaves for the second.
@@ -246,40 +249,39 @@ struct TPreparedSave {
 // killed launchers go; the present file is opened as its sole writer, which
 // fails exactly when it must not be replaced (read-only, no access, in use)
 // and keeps other launchers out meanwhile; the new content goes to a new
-// file and reaches the disk.
-TPreparedSave PrepareSave(std::u16string_view target, std::string_view bytes,
-                          TMissingFile missing) {
+// file and reaches the disk. Throws WriteFailure when it does not fit.
+TResult<TPreparedSave> PrepareSave(std::u16string_view target, std::string_view bytes,
+                                   TMissingFile missing) {
     RemoveLeftovers(target);
     TPreparedSave save;
-    const auto unopened = Attempt(
-        [&] { RetryWhileHeld([&] { save.Present = platform::Open(target, TOpen::Write); }); });
-    if (unopened) {
+    TResult<TFile> present = OpenPatiently(target, TOpen::Write);
+    if (present) {
+        save.Present = std::move(*present);
+    } else if (missing == TMissingFile::Refuse) {
         // A save that must find the file refuses one that cannot even be
         // read as reading refuses it; any other is a file it may not replace.
-        if (missing == TMissingFile::Refuse) {
-            OpenForReading(target);
-            throw *unopened;
-        }
-        if (unopened->Refusal() != TRefusal::NotFound) {
-            throw *unopened;
-        }
+        OpenForReading(target);
+        return present.Refused();
+    } else if (!present.Is(TRefusal::NotFound)) {
+        return present.Refused();
     }
-    const auto noNewFile = Attempt([&] { save.Replacement.emplace(target); });
-    if (noNewFile) {
+    TResult<TNewFile> replacement = CreateNewFile(target);
+    if (!replacement) {
         // A folder that allows no new file may still let the file be written.
-        if (!save.Present || noNewFile->Refusal() != TRefusal::Denied) {
-            throw *noNewFile;
+        if (!save.Present || !replacement.Is(TRefusal::Denied)) {
+            return replacement.Refused();
         }
         return save;
     }
+    save.Replacement.emplace(std::move(*replacement));
+    const TFile& file = save.Replacement->File;
     if (save.Present) {
-        platform::TakeAttributes(save.Present, save.Replacement->File);
+        TDone taken = platform::TakeAttributes(save.Present, file);
+        if (!taken) {
+            return taken.Refused();
+        }
     }
-    const auto unwritten = Attempt([&] {
-        platform::WriteAt(save.Replacement->File, 0, bytes);
-        platform::Flush(save.Replacement->File);
-    });
-    if (unwritten) {
+    if (!platform::WriteAt(file, 0, bytes) || !platform::Flush(file)) {
         throw WriteFailure();
     }
     return save;
@@ -289,45 +291,47 @@ TPreparedSave PrepareSave(std::u16string_view target, std::string_view bytes,
 // is no new file, or the folder refuses the rename while the file itself
 // may be written (one with the sticky bit, where the file is another
 // user's), the bytes go over the present file in place.
-void CommitSave(TPreparedSave& save, std::u16string_view target, std::string_view bytes) {
+TDone CommitSave(TPreparedSave& save, std::u16string_view target, std::string_view bytes) {
     if (save.Replacement) {
         // Nobody may rename over a file that is held open without leave to delete it.
         save.Present.reset();
-        const auto notRenamed = Attempt([&] { save.Replacement->Rename(target); });
-        if (!notRenamed) {
+        TDone renamed = save.Replacement->Rename(target);
+        if (renamed) {
             // It has taken the target's place: closed, it stays.
             save.Replacement->File.reset();
-            return;
+            return renamed;
         }
-        if (notRenamed->Refusal() != TRefusal::Denied || Attempt([&] {
-                RetryWhileHeld([&] { save.Present = platform::Open(target, TOpen::Write); });
-            })) {
-            throw *notRenamed;
+        if (!renamed.Is(TRefusal::Denied)) {
+            return renamed;
         }
+        TResult<TFile> present = OpenPatiently(target, TOpen::Write);
+        if (!present) {
+            return renamed;
+        }
+        save.Present = std::move(*present);
     }
-    WriteInPlace(save.Present, target, bytes);
+    return WriteInPlace(save.Present, target, bytes);
 }
 
 } // namespace
 
 TOpenedFile OpenForReading(std::u16string_view name) {
-    TOpenedFile opened;
-    try {
-        RetryWhileHeld([&] { opened.File = platform::Open(name, TOpen::Read); });
-        opened.Size = platform::SizeOf(opened.File);
-    } catch (const TSystemError& error) {
-        throw OpenFailure(platform::FullPath(name), error.Text());
+    TResult<TFile> file = OpenPatiently(name, TOpen::Read);
+    if (!file) {
+        throw OpenFailure(platform::FullPath(name), file.Refused().Text);
     }
-    return opened;
+    TResult<std::uint64_t> size = platform::SizeOf(*file);
+    if (!size) {
+        throw OpenFailure(platform::FullPath(name), size.Refused().Text);
+    }
+    return {std::move(*file), *size};
 }
 
 void ReplaceWholeFile(std::u16string_view target, std::string_view bytes, TMissingFile missing) {
-    const auto refused = Attempt([&] {
-        TPreparedSave save = PrepareSave(target, bytes, missing);
-        CommitSave(save, target, bytes);
-    });
-    if (refused) {
-        throw CreateFailure(platform::FullPath(target), refused->Text());
+    TResult<TPreparedSave> save = PrepareSave(target, bytes, missing);
+    TDone saved = save ? CommitSave(*save, target, bytes) : TDone(save.Refused());
+    if (!saved) {
+        throw CreateFailure(platform::FullPath(target), saved.Refused().Text);
     }
 }
 

@@ -1,13 +1,15 @@
 #include "SettingsFile.h"
 
 #include "OptionTokens.h"
+#include "SafeFile.h"
 
 #include <algorithm>
 
 namespace settings {
 
-void WriteSettingsFile(std::u16string_view line, TMissingFile missing) {
-    ReplaceWholeFile(kSettingsFileName, EncodeSettingsText(NormalizeLineBreaks(line)), missing);
+void WriteSettingsFile(std::u16string_view line) {
+    ReplaceWholeFile(kSettingsFileName, EncodeSettingsText(NormalizeLineBreaks(line)),
+                     TMissingFile::Refuse);
 }
 
 void ReadSettingsFile(TLaunchSettings& settings) {
@@ -48,10 +50,8 @@ bool ReadSettingsText(TTextSink& sink, size_t pieceSize) {
         const auto want = static_cast<size_t>(std::min<std::uint64_t>(bytes.size(), left));
         size_t got = 0;
         if (want > 0 && !failed) {
-            try {
-                got = platform::Read(opened.File, {bytes.data(), want});
-            } catch (const platform::TSystemError&) {
-            }
+            platform::TResult<size_t> read = platform::Read(opened.File, {bytes.data(), want});
+            got = read ? *read : 0;
             failed = got == 0;
         }
         if (got == 0) {

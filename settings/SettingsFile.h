@@ -1,7 +1,6 @@
 #pragma once
 
 #include "LaunchSettings.h"
-#include "SafeFile.h"
 #include "SettingsText.h"
 
 #include <string>
@@ -21,8 +20,11 @@ inline constexpr size_t kReadPiece = size_t{1} << 20;
 inline constexpr size_t kDecodePiece = size_t{1} << 16;
 
 // Replaces launcher.cfg with the line (each line of it ends in CR LF, in the
-// ANSI code page). Throws TLaunchError; launcher.cfg is then unchanged.
-void WriteSettingsFile(std::u16string_view line, TMissingFile missing);
+// ANSI code page). A launcher that lost its settings file must not quietly
+// make a new one: a missing file, or one that cannot even be read, throws
+// OpenFailure as reading it would. Throws TLaunchError; launcher.cfg is then
+// unchanged.
+void WriteSettingsFile(std::u16string_view line);
 
 // Applies every option token of launcher.cfg to the settings. Throws before
 // changing anything when the file cannot be opened.

@@ -38,9 +38,7 @@ void TForm1::FormShow() {
 }
 
 void TForm1::Button1Click() {
-    // A launcher that lost its settings file must not quietly make a new one.
-    settings::WriteSettingsFile(settings::ComposeOptionLine(Gather()),
-                                settings::TMissingFile::Refuse);
+    settings::WriteSettingsFile(settings::ComposeOptionLine(Gather()));
     // The game starts in the launcher's folder with a clean command line.
     ShellStart(handle_, kGameExecutable, L"", ExecutableFolder(), SW_SHOW);
 }

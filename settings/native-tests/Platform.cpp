@@ -47,33 +47,34 @@ std::string NativeName(std::u16string_view name) {
     return EncodeUtf8(name);
 }
 
-TRefusal RefusalOf(int error) {
-    switch (error) {
-    case ENOENT:
-        return TRefusal::NotFound;
-    case EEXIST:
-        return TRefusal::Exists;
-    case EACCES:
-    case EPERM:
-        return TRefusal::Denied;
-    default:
-        return TRefusal::Other;
-    }
-}
-
 std::u16string SystemText(int error) {
     return DecodeUtf8Strict(std::strerror(error)).value_or(u"Unknown error");
 }
 
-[[noreturn]] void ThrowErrno() {
-    const int error = errno;
-    throw TSystemError(RefusalOf(error), SystemText(error));
+TRefused RefusalOf(int error) {
+    TRefused refused{TRefusal::Other, SystemText(error)};
+    switch (error) {
+    case ENOENT:
+        refused.Refusal = TRefusal::NotFound;
+        break;
+    case EEXIST:
+        refused.Refusal = TRefusal::Exists;
+        break;
+    case EACCES:
+    case EPERM:
+        refused.Refusal = TRefusal::Denied;
+        break;
+    default:
+        break;
+    }
+    return refused;
 }
 
-void Check(int result) {
+TDone Check(int result) {
     if (result != 0) {
-        ThrowErrno();
+        return RefusalOf(errno);
     }
+    return {};
 }
 
 // The name an open file has now, found through the system's list of this
@@ -86,19 +87,21 @@ std::string NameOf(const TFile& file) {
     return name;
 }
 
-struct stat StatusOf(const TFile& file) {
+TResult<struct stat> StatusOf(const TFile& file) {
     struct stat status {};
-    Check(::fstat(file.get(), &status));
+    if (::fstat(file.get(), &status) != 0) {
+        return RefusalOf(errno);
+    }
     return status;
 }
 
 } // namespace
 
-void CloseFile(int file) {
-    ::close(file);
+void CloseDescriptor(int descriptor) {
+    ::close(descriptor);
 }
 
-int NoFile() {
+int NoDescriptor() {
     return -1;
 }
 
@@ -116,7 +119,7 @@ std::u16string FullPath(std::u16string_view name) {
 }
 
 // Linux has no sharing modes: others may open the file meanwhile.
-TFile Open(std::u16string_view name, TOpen mode) {
+TResult<TFile> Open(std::u16string_view name, TOpen mode) {
     int flags = O_RDONLY;
     if (mode == TOpen::Write) {
         flags = O_RDWR;
@@ -125,7 +128,7 @@ TFile Open(std::u16string_view name, TOpen mode) {
     }
     TFile file(::open(NativeName(name).c_str(), flags | O_CLOEXEC, 0666));
     if (!file) {
-        ThrowErrno();
+        return RefusalOf(errno);
     }
     return file;
 }
@@ -135,23 +138,27 @@ bool NameTaken(std::u16string_view name) {
     return ::lstat(NativeName(name).c_str(), &status) == 0;
 }
 
-std::uint64_t SizeOf(const TFile& file) {
-    return static_cast<std::uint64_t>(StatusOf(file).st_size);
+TResult<std::uint64_t> SizeOf(const TFile& file) {
+    TResult<struct stat> status = StatusOf(file);
+    if (!status) {
+        return status.Refused();
+    }
+    return static_cast<std::uint64_t>(status->st_size);
 }
 
-size_t Read(const TFile& file, std::span<char> buffer) {
+TResult<size_t> Read(const TFile& file, std::span<char> buffer) {
     for (;;) {
         const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
         if (got >= 0) {
             return static_cast<size_t>(got);
         }
         if (errno != EINTR) {
-            ThrowErrno();
+            return RefusalOf(errno);
         }
     }
 }
 
-void WriteAt(const TFile& file, std::uint64_t offset, std::string_view bytes) {
+TDone WriteAt(const TFile& file, std::uint64_t offset, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written =
             ::pwrite(file.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
@@ -159,31 +166,35 @@ void WriteAt(const TFile& file, std::uint64_t offset, std::string_view bytes) {
             continue;
         }
         if (written < 0) {
-            ThrowErrno();
+            return RefusalOf(errno);
         }
         if (written == 0) {
-            errno = ENOSPC;
-            ThrowErrno();
+            return RefusalOf(ENOSPC);
         }
         bytes.remove_prefix(static_cast<size_t>(written));
         offset += static_cast<std::uint64_t>(written);
     }
+    return {};
 }
 
-void SetEnd(const TFile& file, std::uint64_t size) {
-    Check(::ftruncate(file.get(), static_cast<off_t>(size)));
+TDone SetEnd(const TFile& file, std::uint64_t size) {
+    return Check(::ftruncate(file.get(), static_cast<off_t>(size)));
 }
 
-void Flush(const TFile& file) {
-    Check(::fsync(file.get()));
+TDone Flush(const TFile& file) {
+    return Check(::fsync(file.get()));
 }
 
-void TakeAttributes(const TFile& from, const TFile& to) {
-    Check(::fchmod(to.get(), StatusOf(from).st_mode & 07777));
+TDone TakeAttributes(const TFile& from, const TFile& to) {
+    TResult<struct stat> status = StatusOf(from);
+    if (!status) {
+        return status.Refused();
+    }
+    return Check(::fchmod(to.get(), status->st_mode & 07777));
 }
 
-void Rename(const TFile& file, std::u16string_view newName) {
-    Check(::rename(NameOf(file).c_str(), NativeName(newName).c_str()));
+TDone Rename(const TFile& file, std::u16string_view newName) {
+    return Check(::rename(NameOf(file).c_str(), NativeName(newName).c_str()));
 }
 
 void Delete(TFile file) noexcept {
@@ -195,8 +206,8 @@ bool IsOwnFile(const TFile& file, std::u16string_view name) {
     if (::lstat(NativeName(name).c_str(), &named) != 0 || !S_ISREG(named.st_mode)) {
         return false;
     }
-    const struct stat open = StatusOf(file);
-    return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+    TResult<struct stat> open = StatusOf(file);
+    return open && named.st_dev == open->st_dev && named.st_ino == open->st_ino;
 }
 
 std::u16string DeniedText() {

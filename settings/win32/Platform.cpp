@@ -18,35 +18,38 @@ namespace settings::platform {
 
 namespace {
 
-TRefusal RefusalOf(DWORD error) {
+TRefused RefusalOf(DWORD error) {
+    TRefused refused{TRefusal::Other, os::SystemErrorText(error)};
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
-        return TRefusal::NotFound;
+        refused.Refusal = TRefusal::NotFound;
+        break;
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
-        return TRefusal::Exists;
+        refused.Refusal = TRefusal::Exists;
+        break;
     case ERROR_ACCESS_DENIED:
-        return TRefusal::Denied;
+        refused.Refusal = TRefusal::Denied;
+        break;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        return TRefusal::Held;
+        refused.Refusal = TRefusal::Held;
+        break;
     default:
-        return TRefusal::Other;
+        break;
     }
+    return refused;
 }
 
-[[noreturn]] void ThrowError(DWORD error) {
-    throw TSystemError(RefusalOf(error), os::SystemErrorText(error));
+TRefused LastRefusal() {
+    return RefusalOf(::GetLastError());
 }
 
-[[noreturn]] void ThrowLastError() {
-    ThrowError(::GetLastError());
-}
-
-void Check(BOOL succeeded) {
+TDone Check(BOOL succeeded) {
     if (succeeded == FALSE) {
-        ThrowLastError();
+        return LastRefusal();
     }
+    return {};
 }
 
 // The path Windows resolves an open file or folder to; empty when it cannot
@@ -66,14 +69,6 @@ std::wstring FinalPathOf(HANDLE handle) {
 
 } // namespace
 
-void CloseFile(HANDLE file) {
-    ::CloseHandle(file);
-}
-
-HANDLE NoFile() {
-    return INVALID_HANDLE_VALUE;
-}
-
 std::u16string FullPath(std::u16string_view name) {
     const std::wstring wide = os::ToWide(name);
     const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
@@ -83,7 +78,7 @@ std::u16string FullPath(std::u16string_view name) {
     return os::FromWide(path);
 }
 
-TFile Open(std::u16string_view name, TOpen mode) {
+TResult<TFile> Open(std::u16string_view name, TOpen mode) {
     DWORD access = GENERIC_READ;
     DWORD share = FILE_SHARE_READ;
     DWORD disposition = OPEN_EXISTING;
@@ -99,7 +94,7 @@ TFile Open(std::u16string_view name, TOpen mode) {
     TFile file(::CreateFileW(os::ToWide(name).c_str(), access, share, nullptr, disposition,
                              FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
-        ThrowLastError();
+        return LastRefusal();
     }
     return file;
 }
@@ -108,20 +103,24 @@ bool NameTaken(std::u16string_view name) {
     return ::GetFileAttributesW(os::ToWide(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::uint64_t SizeOf(const TFile& file) {
+TResult<std::uint64_t> SizeOf(const TFile& file) {
     LARGE_INTEGER size{};
-    Check(::GetFileSizeEx(file.get(), &size));
+    if (::GetFileSizeEx(file.get(), &size) == FALSE) {
+        return LastRefusal();
+    }
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-size_t Read(const TFile& file, std::span<char> buffer) {
+TResult<size_t> Read(const TFile& file, std::span<char> buffer) {
     const auto want = static_cast<DWORD>(std::min<size_t>(buffer.size(), 0x10000000));
     DWORD got = 0;
-    Check(::ReadFile(file.get(), buffer.data(), want, &got, nullptr));
-    return got;
+    if (::ReadFile(file.get(), buffer.data(), want, &got, nullptr) == FALSE) {
+        return LastRefusal();
+    }
+    return size_t{got};
 }
 
-void WriteAt(const TFile& file, std::uint64_t offset, std::string_view bytes) {
+TDone WriteAt(const TFile& file, std::uint64_t offset, std::string_view bytes) {
     // One large WriteFile may report success with a short count when the
     // disk fills up, so every count is checked.
     while (!bytes.empty()) {
@@ -131,46 +130,53 @@ void WriteAt(const TFile& file, std::uint64_t offset, std::string_view bytes) {
         at.Offset = static_cast<DWORD>(offset);
         at.OffsetHigh = static_cast<DWORD>(offset >> 32U);
         DWORD written = 0;
-        Check(::WriteFile(file.get(), bytes.data(), chunk, &written, &at));
+        if (::WriteFile(file.get(), bytes.data(), chunk, &written, &at) == FALSE) {
+            return LastRefusal();
+        }
         if (written == 0) {
-            ThrowError(ERROR_DISK_FULL);
+            return RefusalOf(ERROR_DISK_FULL);
         }
         bytes.remove_prefix(written);
         offset += written;
     }
+    return {};
 }
 
-void SetEnd(const TFile& file, std::uint64_t size) {
+TDone SetEnd(const TFile& file, std::uint64_t size) {
     LARGE_INTEGER end{};
     end.QuadPart = static_cast<LONGLONG>(size);
-    Check(::SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN));
-    Check(::SetEndOfFile(file.get()));
+    if (::SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) == FALSE) {
+        return LastRefusal();
+    }
+    return Check(::SetEndOfFile(file.get()));
 }
 
-void Flush(const TFile& file) {
-    Check(::FlushFileBuffers(file.get()));
+TDone Flush(const TFile& file) {
+    return Check(::FlushFileBuffers(file.get()));
 }
 
-void TakeAttributes(const TFile& from, const TFile& to) {
+TDone TakeAttributes(const TFile& from, const TFile& to) {
     BY_HANDLE_FILE_INFORMATION information{};
-    Check(::GetFileInformationByHandle(from.get(), &information));
+    if (::GetFileInformationByHandle(from.get(), &information) == FALSE) {
+        return LastRefusal();
+    }
     FILE_BASIC_INFO basic{}; // times of zero are left as they are
     basic.FileAttributes =
         (information.dwFileAttributes &
          (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)) |
         FILE_ATTRIBUTE_ARCHIVE;
-    Check(::SetFileInformationByHandle(to.get(), FileBasicInfo, &basic, sizeof basic));
+    return Check(::SetFileInformationByHandle(to.get(), FileBasicInfo, &basic, sizeof basic));
 }
 
-void Rename(const TFile& file, std::u16string_view newName) {
+TDone Rename(const TFile& file, std::u16string_view newName) {
     // A name without a folder renames the file within its own folder.
     std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + newName.size() * sizeof(wchar_t));
     auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
     rename->ReplaceIfExists = TRUE;
     rename->FileNameLength = static_cast<DWORD>(newName.size() * sizeof(wchar_t));
     std::copy(newName.begin(), newName.end(), rename->FileName);
-    Check(::SetFileInformationByHandle(file.get(), FileRenameInfo, rename,
-                                       static_cast<DWORD>(buffer.size())));
+    return Check(::SetFileInformationByHandle(file.get(), FileRenameInfo, rename,
+                                              static_cast<DWORD>(buffer.size())));
 }
 
 void Delete(TFile file) noexcept {

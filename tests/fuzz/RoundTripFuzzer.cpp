@@ -1,6 +1,7 @@
 // Settings made of the window's own list items, switches and a nick without
 // spaces or line breaks survive composing, writing and reading back.
 
+#include "CreateSettings.h"
 #include "OptionLine.h"
 #include "ScratchFolder.h"
 #include "SettingsFile.h"
@@ -56,8 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    settings::WriteSettingsFile(settings::ComposeOptionLine(settings),
-                                settings::TMissingFile::Create);
+    testing_support::CreateSettingsFile(settings::ComposeOptionLine(settings));
     settings::TLaunchSettings shown{.Resolution = u"680x480", .Refresh = u"60 Гц"};
     settings::ReadSettingsFile(shown);
     if (!(shown == settings)) {

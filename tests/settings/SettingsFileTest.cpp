@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 #include "CaseName.h"
+#include "CreateSettings.h"
 #include "GameFolder.h"
 #include "LaunchError.h"
 #include "LaunchErrors.h"
@@ -20,6 +21,7 @@ namespace settings {
 namespace {
 
 using namespace std::string_literals;
+using testing_support::CreateSettingsFile;
 using testing_support::ErrorOf;
 using testing_support::ReadSettingsText;
 using testing_support::TGameFolder;
@@ -28,8 +30,7 @@ TEST(WriteSettingsFileTest, WritesTheLineWithCrLfAndNothingElse) {
     const TGameFolder folder;
     folder.Write("launcher.cfg",
                  "/W1600 /H1200 /REFRESH:80 //nomovies //NOHUD and a much longer old line\r\n");
-    WriteSettingsFile(u"/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo",
-                      TMissingFile::Create);
+    WriteSettingsFile(u"/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo");
     EXPECT_EQ(folder.Read("launcher.cfg"),
               "/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo\r\n");
     EXPECT_EQ(folder.Listing(), "launcher.cfg ");
@@ -37,7 +38,7 @@ TEST(WriteSettingsFileTest, WritesTheLineWithCrLfAndNothingElse) {
 
 TEST(WriteSettingsFileTest, CreatesAMissingFile) {
     const TGameFolder folder;
-    WriteSettingsFile(u"/W800 /H600 /REFRESH:60", TMissingFile::Create);
+    CreateSettingsFile(u"/W800 /H600 /REFRESH:60");
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W800 /H600 /REFRESH:60\r\n");
 }
 
@@ -45,15 +46,15 @@ TEST(WriteSettingsFileTest, LineBreaksInsideTheLineMakeLinesOfTheirOwn) {
     const TGameFolder folder;
     const TLaunchSettings trailing{
         .Resolution = u"800x600", .Refresh = u"60 Гц", .LongNick = true, .Nick = u"Gizmo\r\n"};
-    WriteSettingsFile(ComposeOptionLine(trailing), TMissingFile::Create);
+    CreateSettingsFile(ComposeOptionLine(trailing));
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W800 /H600 /REFRESH:60 /HOST /NAME:Gizmo\r\n");
 
     const TLaunchSettings middle{
         .Resolution = u"800x600", .Refresh = u"60 Гц", .LongNick = true, .Nick = u"Giz\r\nmo"};
-    WriteSettingsFile(ComposeOptionLine(middle), TMissingFile::Create);
+    WriteSettingsFile(ComposeOptionLine(middle));
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W800 /H600 /REFRESH:60 /HOST /NAME:Giz\r\nmo\r\n");
 
-    WriteSettingsFile(u"a\nb\rc\0dropped"s, TMissingFile::Create);
+    WriteSettingsFile(u"a\nb\rc\0dropped"s);
     EXPECT_EQ(folder.Read("launcher.cfg"), "a\r\nb\r\nc\r\n");
 }
 
@@ -104,7 +105,7 @@ TEST(WriteSettingsFileTest, RemovesTheNewFilesOfEndedLaunchersOnly) {
     const std::string folderName = "launcher.cfg." + dead + ".7.tmp";
     std::filesystem::create_directory(folder.Path() / folderName);
 
-    WriteSettingsFile(u"/W1024 /H768 /REFRESH:75", TMissingFile::Create);
+    CreateSettingsFile(u"/W1024 /H768 /REFRESH:75");
 
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
     for (const auto& name : removed) {
@@ -134,7 +135,7 @@ TEST(ReadSettingsFileTest, RestoresTheWrittenSettings) {
                                  .HudOff = true,
                                  .LongNick = true,
                                  .Nick = u"Gizmo"};
-    WriteSettingsFile(ComposeOptionLine(stored), TMissingFile::Create);
+    CreateSettingsFile(ComposeOptionLine(stored));
     EXPECT_EQ(folder.Read("launcher.cfg"),
               "/W1280 /H1024 /REFRESH:75 //nomovies //NOHUD /HOST /NAME:Gizmo\r\n");
     TLaunchSettings shown{.Resolution = u"680x480", .Refresh = u"60 Гц"};
@@ -149,7 +150,7 @@ TEST(ReadSettingsFileTest, UnicodeFilesAreReadAndWrittenBackInTheCodePage) {
     ReadSettingsFile(settings);
     EXPECT_EQ(settings,
               (TLaunchSettings{.Resolution = u"800x600", .Refresh = u"75 Гц", .NoSound = true}));
-    WriteSettingsFile(ComposeOptionLine(settings), TMissingFile::Create);
+    WriteSettingsFile(ComposeOptionLine(settings));
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W800 /H600 /REFRESH:75 //nosound\r\n");
 
     folder.Write("launcher.cfg", "\xFE\xFF\0/\0W\0001\0002\0 \0/\0H\0003\0004"s);
@@ -180,8 +181,7 @@ TEST(ReadSettingsFileTest, MissingFileFailsBeforeChangingAnything) {
     EXPECT_THROW(ReadSettingsFile(settings), TLaunchError);
     EXPECT_EQ(settings, before);
 
-    const std::u16string message =
-        ErrorOf([] { WriteSettingsFile(u"/W800", TMissingFile::Refuse); });
+    const std::u16string message = ErrorOf([] { WriteSettingsFile(u"/W800"); });
     const std::u16string path = (folder.Path() / "launcher.cfg").u16string();
     const std::u16string start = u"Cannot open file \"" + path + u"\". ";
     ASSERT_EQ(message.substr(0, start.size()), start) << EncodeUtf8(message);

@@ -2,11 +2,12 @@
 // sharing, read-only files, a full disk and the ANSI code page.
 
 #include "CaseName.h"
+#include "CreateSettings.h"
 #include "GameFolder.h"
 #include "ImportHook.h"
+#include "KernelHandles.h"
 #include "LaunchError.h"
 #include "LaunchErrors.h"
-#include "Platform.h"
 #include "SettingsFile.h"
 #include "Utf.h"
 #include "WholeText.h"
@@ -31,10 +32,11 @@ namespace {
 
 using namespace std::string_literals;
 using namespace std::chrono_literals;
+using os::TUniqueFile;
+using testing_support::CreateSettingsFile;
 using testing_support::ErrorOf;
 using testing_support::ReadSettingsText;
 using testing_support::TGameFolder;
-using TUniqueFile = platform::TFile;
 
 std::u16string Expected(std::u16string_view verb, const TGameFolder& folder, DWORD error) {
     return testing_support::FileErrorText(verb, folder.Path() / "launcher.cfg", error);
@@ -91,11 +93,11 @@ TEST_P(LockedFileTest, IsReadIfItMayBeButNeverReplaced) {
             EXPECT_EQ(ErrorOf([] { ReadSettingsText(); }),
                       Expected(u"open", folder, GetParam().ReadError));
         }
-        EXPECT_EQ(ErrorOf([] { WriteSettingsFile(kNewLine, TMissingFile::Create); }),
+        EXPECT_EQ(ErrorOf([] { CreateSettingsFile(kNewLine); }),
                   Expected(u"create", folder, GetParam().WriteError));
         // A save that must find the file says it cannot open what cannot
         // even be read.
-        EXPECT_EQ(ErrorOf([] { WriteSettingsFile(kNewLine, TMissingFile::Refuse); }),
+        EXPECT_EQ(ErrorOf([] { WriteSettingsFile(kNewLine); }),
                   GetParam().ReadError != 0 ? Expected(u"open", folder, GetParam().ReadError)
                                             : Expected(u"create", folder, GetParam().WriteError));
     }
@@ -151,7 +153,7 @@ TEST_P(BriefHoldTest, IsWaitedForWhenReadingAndSaving) {
     {
         const TBriefHold hold(L"launcher.cfg", GetParam().Access, GetParam().Share, 300ms);
         ASSERT_TRUE(hold.Holds());
-        WriteSettingsFile(kNewLine, TMissingFile::Create);
+        WriteSettingsFile(kNewLine);
     }
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
     EXPECT_EQ(folder.Listing(), "launcher.cfg ");
@@ -227,7 +229,7 @@ TEST_P(PlantedNameTest, IsNeitherWrittenThroughNorInTheWay) {
         const TKnownNewName known;
         const TUniqueFile held = GetParam().Plant(outside);
         ASSERT_EQ(folder.Listing(), plantedBefore);
-        WriteSettingsFile(kNewLine, TMissingFile::Create);
+        WriteSettingsFile(kNewLine);
         EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
     }
     EXPECT_EQ(outsideFolder.Read(outside.filename()), "the player's own bytes");
@@ -251,7 +253,7 @@ TEST(PlantedLinkTest, SymbolicLinkIsNotWrittenThrough) {
     ASSERT_EQ(listing, "launcher.cfg launcher.cfg.4242.7.tmp ");
     {
         const TKnownNewName known;
-        WriteSettingsFile(kNewLine, TMissingFile::Create);
+        CreateSettingsFile(kNewLine);
     }
     std::filesystem::current_path(previous);
     std::ifstream written(root / "game" / "launcher.cfg", std::ios::binary);
@@ -342,7 +344,7 @@ TEST(Win32SettingsFileTest, NewFileReachesTheDiskWholeBeforeItTakesTheName) {
     std::vector<std::string> calls;
     {
         const TFileCallLog log;
-        WriteSettingsFile(kNewLine, TMissingFile::Create);
+        WriteSettingsFile(kNewLine);
         calls = log.Calls();
     }
     // The old file (never written) is only looked at; the new one, A, is
@@ -426,7 +428,7 @@ TEST(Win32SettingsFileTest, RenameRefusedWhileTheFileIsHeldIsTriedAgain) {
     std::vector<std::string> calls;
     {
         const TFileCallLog log(3);
-        WriteSettingsFile(kNewLine, TMissingFile::Create);
+        WriteSettingsFile(kNewLine);
         calls = log.Calls();
     }
     const std::vector<std::string> expected = {
@@ -443,7 +445,7 @@ TEST(Win32SettingsFileTest, ReplacedFileKeepsItsAttributes) {
     const DWORD set = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
     ASSERT_TRUE(::SetFileAttributesW(L"launcher.cfg", set));
     ASSERT_EQ(::GetFileAttributesW(L"launcher.cfg") & set, set);
-    WriteSettingsFile(kNewLine, TMissingFile::Create);
+    WriteSettingsFile(kNewLine);
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
     EXPECT_EQ(::GetFileAttributesW(L"launcher.cfg") & set, set);
     EXPECT_EQ(folder.Listing(), "launcher.cfg ");
@@ -457,12 +459,11 @@ TEST(SmallDiskTest, WriteThatRunsOutOfSpaceKeepsTheOldFile) {
     folder.Write("launcher.cfg", kOldBytes);
     const std::u16string huge =
         u"/W1024 /H768 /REFRESH:75 /HOST /NAME:" + std::u16string(200000, u'N');
-    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(huge, TMissingFile::Create); }),
-              u"Stream write error");
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(huge); }), u"Stream write error");
     EXPECT_EQ(folder.Read("launcher.cfg"), kOldBytes);
     EXPECT_EQ(folder.Listing(), "launcher.cfg ");
     // The space is given back: an ordinary write goes through afterwards.
-    WriteSettingsFile(kNewLine, TMissingFile::Create);
+    WriteSettingsFile(kNewLine);
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
 }
 
@@ -476,13 +477,12 @@ TEST(SmallDiskTest, InPlaceWriteThatRunsOutOfSpaceKeepsTheOldLine) {
     std::filesystem::current_path(testing_support::WinePathOf(disk) / "locked");
     const std::u16string huge =
         u"/W1024 /H768 /REFRESH:75 /HOST /NAME:" + std::u16string(200000, u'N');
-    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(huge, TMissingFile::Create); }),
-              u"Stream write error");
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(huge); }), u"Stream write error");
     EXPECT_EQ(ReadSettingsText(), u"/W800 /H600 /REFRESH:60 /OLD");
     // Shorter and longer lines, each written whole over the last.
     for (const std::u16string line :
          {u"/W1 /H2 /REFRESH:3", u"/W1024 /H768 /REFRESH:75 //nosound"}) {
-        WriteSettingsFile(line, TMissingFile::Create);
+        WriteSettingsFile(line);
         EXPECT_EQ(ReadSettingsText(), line);
     }
     std::ifstream written("launcher.cfg", std::ios::binary);
@@ -503,17 +503,17 @@ TEST(SmallDiskTest, InPlaceWriteReachesTheDiskStepByStep) {
     std::filesystem::current_path(testing_support::WinePathOf(disk) / "locked");
     const std::u16string shorter = u"/W1 /H2 /REFRESH:3";                // 20 bytes with CR LF
     const std::u16string longer = u"/W1024 /H768 /REFRESH:75 //nosound"; // 36
-    WriteSettingsFile(shorter, TMissingFile::Create);
+    WriteSettingsFile(shorter);
     std::vector<std::string> growing;
     std::vector<std::string> shrinking;
     {
         const TFileCallLog log;
-        WriteSettingsFile(longer, TMissingFile::Create);
+        WriteSettingsFile(longer);
         growing = log.Calls();
     }
     {
         const TFileCallLog log;
-        WriteSettingsFile(shorter, TMissingFile::Create);
+        WriteSettingsFile(shorter);
         shrinking = log.Calls();
     }
     // 2 zero bytes after the old 20, the new line's last 14 bytes after
@@ -577,7 +577,7 @@ TEST(AnsiCodePageTest, FileIsWrittenAndReadInTheSystemCodePage) {
 
     const TGameFolder folder;
     for (const auto& [text, bytes] : page->Written) {
-        WriteSettingsFile(text, TMissingFile::Create);
+        CreateSettingsFile(text);
         EXPECT_EQ(folder.Read("launcher.cfg"), bytes) << EncodeUtf8(text);
     }
     for (const auto& [text, bytes] : page->Read) {
@@ -586,7 +586,7 @@ TEST(AnsiCodePageTest, FileIsWrittenAndReadInTheSystemCodePage) {
     }
     // A file found in UTF-8 goes back in the code page, without a mark.
     folder.Write("launcher.cfg", "\xEF\xBB\xBF/NAME:\xC3\xA9\xD0\x96");
-    WriteSettingsFile(ReadSettingsText(), TMissingFile::Create);
+    WriteSettingsFile(ReadSettingsText());
     EXPECT_EQ(folder.Read("launcher.cfg"), page->FromUtf8);
 }
 

@@ -4,8 +4,8 @@
 
 #include "CaseName.h"
 #include "GameChecks.h"
+#include "KernelHandles.h"
 #include "LauncherProcess.h"
-#include "Platform.h"
 #include "WholeText.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +27,10 @@ using namespace testing_support;
 const std::string kStored = "/W800 /H600 /REFRESH:60\r\n";
 
 // Another program holding launcher.cfg open for writing.
-settings::platform::TFile OpenForWriting(const fs::path& file) {
-    return settings::platform::TFile(::CreateFileW(file.c_str(), GENERIC_WRITE,
-                                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+os::TUniqueFile OpenForWriting(const fs::path& file) {
+    return os::TUniqueFile(::CreateFileW(file.c_str(), GENERIC_WRITE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 TEST(LauncherFaultTest, FileOpenForWritingElsewhereAtStartSendsThePlayerToTheGameFolder) {

@@ -26,7 +26,7 @@ void ReadSettingsFile(TLaunchSettings& /*settings*/) {
     }
 }
 
-void WriteSettingsFile(std::u16string_view /*line*/, TMissingFile /*missing*/) {
+void WriteSettingsFile(std::u16string_view /*line*/) {
     if (Planted("failure on launch")) {
         throw std::runtime_error("Planted failure");
     }

@@ -5,8 +5,8 @@
 
 #include "CaseName.h"
 #include "GameChecks.h"
+#include "KernelHandles.h"
 #include "LauncherProcess.h"
-#include "Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -156,9 +156,9 @@ class TScanner {
                   }
                   for (const auto& [name, state] : Changed(folder, seen)) {
                       const fs::path file = folder / name;
-                      const settings::platform::TFile handle(
-                          ::CreateFileW(file.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+                      const os::TUniqueFile handle(::CreateFileW(file.c_str(), GENERIC_READ, share,
+                                                                 nullptr, OPEN_EXISTING,
+                                                                 FILE_ATTRIBUTE_NORMAL, nullptr));
                       // A file its writer still holds is looked at again later.
                       if (!handle) {
                           continue;
@@ -312,7 +312,7 @@ TEST(SaveSafetyTest, TwoLaunchersSavingInTurnNeverMissTheFile) {
 // The path Windows resolves a file to: under Wine a host's symbolic link
 // looks like a plain file, but resolves to the file it points to.
 std::wstring ResolvedPathOf(const fs::path& file, DWORD flags = 0) {
-    const settings::platform::TFile opened(::CreateFileW(
+    const os::TUniqueFile opened(::CreateFileW(
         file.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
         nullptr, OPEN_EXISTING, flags, nullptr));
     wchar_t path[MAX_PATH]{};

@@ -1,0 +1,15 @@
+#include "KernelHandles.h"
+
+#include <windows.h>
+
+namespace os {
+
+void CloseKernelHandle(void* handle) {
+    ::CloseHandle(handle);
+}
+
+void CloseSearch(void* handle) {
+    ::FindClose(handle);
+}
+
+} // namespace os
