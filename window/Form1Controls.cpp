@@ -40,13 +40,13 @@ TWindowKind WindowKindOf(TKind kind) {
     case TKind::Label:
         return {WC_STATICW, SS_OWNERDRAW | SS_NOPREFIX, 0};
     case TKind::PageControl:
-        return {WC_TABCONTROLW, TCS_MULTILINE | WS_TABSTOP | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+        return {WC_TABCONTROLW, TCS_MULTILINE | WS_TABSTOP | WS_CLIPCHILDREN, 0};
     case TKind::Panel:
-        return {kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+        return {kPanelClass, WS_CLIPCHILDREN, 0};
     case TKind::Picture:
         return {WC_STATICW, SS_BITMAP, 0};
     case TKind::TabSheet:
-        return {kTabSheetClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+        return {kTabSheetClass, WS_CLIPCHILDREN, 0};
     }
     return {WC_STATICW, 0, 0};
 }
