@@ -8,6 +8,7 @@
 
 #include "ScratchFolder.h"
 #include "SettingsFile.h"
+#include "ShownSettings.h"
 #include "WholeText.h"
 
 #include <cstddef>
@@ -49,11 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     // Tokens applied as they are cut come to the same as the whole list.
-    settings::TLaunchSettings listed{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+    settings::TLaunchSettings listed = testing_support::ShownAtStart();
     for (const auto token : testing_support::SplitOptionTokens(text)) {
         testing_support::ApplyTokenByTheRules(listed, token);
     }
-    settings::TLaunchSettings streamed{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+    settings::TLaunchSettings streamed = testing_support::ShownAtStart();
     settings::ReadSettingsFile(streamed);
     if (!(streamed == listed)) {
         throw std::logic_error("reading the file and applying its token list differ");

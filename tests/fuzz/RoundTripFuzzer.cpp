@@ -5,6 +5,7 @@
 #include "OptionLine.h"
 #include "ScratchFolder.h"
 #include "SettingsFile.h"
+#include "ShownSettings.h"
 
 #include <array>
 #include <cstddef>
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     testing_support::CreateSettingsFile(settings::ComposeOptionLine(settings));
-    settings::TLaunchSettings shown{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+    settings::TLaunchSettings shown = testing_support::ShownAtStart();
     settings::ReadSettingsFile(shown);
     if (!(shown == settings)) {
         throw std::logic_error("the settings did not come back as they were written");

@@ -8,6 +8,7 @@
 #include "OptionTokens.h"
 #include "Printing.h"
 #include "SettingsFile.h"
+#include "ShownSettings.h"
 #include "WholeText.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,10 @@ namespace settings {
 namespace {
 
 using testing_support::kEditBoxLimit;
+using testing_support::ShownAtStart;
 using testing_support::TGameFolder;
 
 // What the window shows before the file is read.
-const TLaunchSettings kShown{.Resolution = u"680x480", .Refresh = u"60 Гц"};
 
 // Characters that make no marker and no token break, each place telling
 // which it is: the digits 0-9 over and over.
@@ -43,11 +44,11 @@ std::vector<TLaunchSettings> ReadInPieces(const std::string& bytes) {
     const TGameFolder folder;
     folder.Write("launcher.cfg", bytes);
     std::vector<TLaunchSettings> read;
-    TLaunchSettings whole = kShown;
+    TLaunchSettings whole = ShownAtStart();
     ReadSettingsFile(whole);
     read.push_back(whole);
     for (const size_t pieceSize : {size_t{7}, size_t{4096}}) {
-        TLaunchSettings settings = kShown;
+        TLaunchSettings settings = ShownAtStart();
         TOptionTokenReader reader(settings);
         EXPECT_TRUE(ReadSettingsText(reader, pieceSize));
         read.push_back(settings);
@@ -62,7 +63,7 @@ struct TLongCase {
 };
 
 TLaunchSettings Shown(void (*change)(TLaunchSettings&)) {
-    TLaunchSettings settings = kShown;
+    TLaunchSettings settings = ShownAtStart();
     change(settings);
     return settings;
 }
@@ -97,7 +98,7 @@ const TLongCase kLongCases[] = {
      Shown([](auto& s) { s.LongNick = true, s.Nick = u"Bob"; })},
     {"width and height markers far into a token", Filler(100000) + u"/H7/W",
      Shown([](auto& s) { s.Resolution = (Filler(100000) + u"/H7/W").substr(2, kEditBoxLimit); })},
-    {"first colon far into a token sets no rate", Filler(100000) + u":60", kShown},
+    {"first colon far into a token sets no rate", Filler(100000) + u":60", ShownAtStart()},
     {"name after a colon at nine", u"/REFRESH:75" + Filler(100000) + u"/NAME:Bob",
      Shown([](auto& s) {
          s.Refresh = (u"75" + Filler(100000)).substr(0, kEditBoxLimit);
@@ -115,7 +116,7 @@ TEST_P(LongTokenTest, CutsValuesAndFindsEveryMarker) {
 }
 
 TEST_P(LongTokenTest, AppliedWholeSetsTheSame) {
-    TLaunchSettings settings = kShown;
+    TLaunchSettings settings = ShownAtStart();
     for (const auto token : testing_support::SplitOptionTokens(GetParam().Text)) {
         ApplyOptionToken(settings, token);
     }
@@ -159,7 +160,7 @@ class HugeTokenFileTest : public testing::TestWithParam<TShapeCase> {};
 
 TEST_P(HugeTokenFileTest, ReadsAsTheRulesSay) {
     const std::u16string text = testing_support::DecodeWholeText(GetParam().Bytes);
-    TLaunchSettings expected = kShown;
+    TLaunchSettings expected = ShownAtStart();
     for (const auto token : testing_support::SplitOptionTokens(text)) {
         testing_support::ApplyTokenByTheRules(expected, token);
     }

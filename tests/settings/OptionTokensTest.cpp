@@ -1,6 +1,7 @@
 #include "OptionTokens.h"
 #include "CaseName.h"
 #include "Printing.h"
+#include "ShownSettings.h"
 #include "WholeText.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 namespace settings {
 namespace {
 
+using testing_support::ShownAtStart;
 using testing_support::SplitOptionTokens;
 
 struct TSplitCase {
@@ -39,10 +41,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitOptionTokensTest, testing::ValuesIn(kSplitC
                          testing_support::TCaseName());
 
 // What the window shows before the file is read.
-const TLaunchSettings kShown{.Resolution = u"680x480", .Refresh = u"60 Гц"};
 
 TLaunchSettings Shown(void (*change)(TLaunchSettings&)) {
-    TLaunchSettings settings = kShown;
+    TLaunchSettings settings = ShownAtStart();
     change(settings);
     return settings;
 }
@@ -54,7 +55,7 @@ struct TReadCase {
 };
 
 const TReadCase kReadCases[] = {
-    {"empty text changes nothing", u"", kShown},
+    {"empty text changes nothing", u"", ShownAtStart()},
     {"the written line", u"/W1024 /H768 /REFRESH:75 //nosound",
      Shown([](auto& s) { s = {.Resolution = u"1024x768", .Refresh = u"75 Гц", .NoSound = true}; })},
     {"name and long nick", u"/W1280 /H1024 /REFRESH:60 /HOST /NAME:Gizmo", Shown([](auto& s) {
@@ -71,8 +72,8 @@ const TReadCase kReadCases[] = {
     {"later width wins", u"/H600 /W800", Shown([](auto& s) { s.Resolution = u"800"; })},
     {"width and height in one token", u"/W800/H600",
      Shown([](auto& s) { s.Resolution = u"800/H600x800/H600"; })},
-    {"height starting with 0 ignored", u"/H0600", kShown},
-    {"HOST is no height", u"/HOST", kShown},
+    {"height starting with 0 ignored", u"/H0600", ShownAtStart()},
+    {"HOST is no height", u"/HOST", ShownAtStart()},
     {"name keeps its first word", u"/NAME:Big Bob",
      Shown([](auto& s) { s.LongNick = true, s.Nick = u"Big"; })},
     {"name after the first colon", u"/NAME:a:b",
@@ -83,7 +84,7 @@ const TReadCase kReadCases[] = {
     {"rate with nothing after the colon", u"/REFRESH:", Shown([](auto& s) { s.Refresh = u" Гц"; })},
     {"marker word inside a name", u"/NAME:nosound",
      Shown([](auto& s) { s.NoSound = s.LongNick = true, s.Nick = u"nosound"; })},
-    {"markers are case-sensitive", u"/w800 /h600 //NOSOUND //nohud /name:Bob", kShown},
+    {"markers are case-sensitive", u"/w800 /h600 //NOSOUND //nohud /name:Bob", ShownAtStart()},
     {"refresh looks at the colon only", u"/refresh:75",
      Shown([](auto& s) { s.Refresh = u"75 Гц"; })},
     {"a width replaces the heights before it", u"/H600 /H700 /W800 //nosound",
@@ -97,7 +98,7 @@ const TReadCase kReadCases[] = {
 class ApplyOptionTokenTest : public testing::TestWithParam<TReadCase> {};
 
 TEST_P(ApplyOptionTokenTest, SetsWhatTheTokensCarry) {
-    TLaunchSettings settings = kShown;
+    TLaunchSettings settings = ShownAtStart();
     for (const auto token : SplitOptionTokens(GetParam().Text)) {
         ApplyOptionToken(settings, token);
     }
@@ -109,7 +110,7 @@ TEST_P(ApplyOptionTokenTest, TokensReadPieceByPieceSetTheSame) {
     // Pieces of 12 begin the second piece of the spaces' case with a block
     // of eight spaces while a token runs on.
     for (const size_t pieceSize : {1, 2, 3, 7, 12, 1000}) {
-        TLaunchSettings settings = kShown;
+        TLaunchSettings settings = ShownAtStart();
         TOptionTokenReader reader(settings);
         for (size_t start = 0; start < text.size(); start += pieceSize) {
             reader.Feed(text.substr(start, pieceSize));
@@ -151,9 +152,9 @@ TEST(OptionTokenReaderTest, FindsAMarkerThatPiecesCutAnywhere) {
                 const std::u16string first =
                     std::u16string(before, u'0').append(marker.substr(0, cut));
                 const std::u16string second = std::u16string(marker.substr(cut)) + u"11";
-                TLaunchSettings expected = kShown;
+                TLaunchSettings expected = ShownAtStart();
                 testing_support::ApplyTokenByTheRules(expected, first + second);
-                TLaunchSettings settings = kShown;
+                TLaunchSettings settings = ShownAtStart();
                 TOptionTokenReader reader(settings);
                 reader.Feed(first);
                 reader.Feed(second);

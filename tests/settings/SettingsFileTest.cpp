@@ -7,6 +7,7 @@
 #include "OptionLine.h"
 #include "OtherProcesses.h"
 #include "Printing.h"
+#include "ShownSettings.h"
 #include "Utf.h"
 #include "WholeText.h"
 
@@ -24,6 +25,7 @@ using namespace std::string_literals;
 using testing_support::CreateSettingsFile;
 using testing_support::ErrorOf;
 using testing_support::ReadSettingsText;
+using testing_support::ShownAtStart;
 using testing_support::TGameFolder;
 
 TEST(WriteSettingsFileTest, WritesTheLineWithCrLfAndNothingElse) {
@@ -138,7 +140,7 @@ TEST(ReadSettingsFileTest, RestoresTheWrittenSettings) {
     CreateSettingsFile(ComposeOptionLine(stored));
     EXPECT_EQ(folder.Read("launcher.cfg"),
               "/W1280 /H1024 /REFRESH:75 //nomovies //NOHUD /HOST /NAME:Gizmo\r\n");
-    TLaunchSettings shown{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+    TLaunchSettings shown = ShownAtStart();
     ReadSettingsFile(shown);
     EXPECT_EQ(shown, stored);
 }
@@ -146,7 +148,7 @@ TEST(ReadSettingsFileTest, RestoresTheWrittenSettings) {
 TEST(ReadSettingsFileTest, UnicodeFilesAreReadAndWrittenBackInTheCodePage) {
     const TGameFolder folder;
     folder.Write("launcher.cfg", "\xEF\xBB\xBF/W800 /H600 /REFRESH:75 //nosound\r\n");
-    TLaunchSettings settings{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+    TLaunchSettings settings = ShownAtStart();
     ReadSettingsFile(settings);
     EXPECT_EQ(settings,
               (TLaunchSettings{.Resolution = u"800x600", .Refresh = u"75 Гц", .NoSound = true}));
@@ -167,7 +169,7 @@ TEST(ReadSettingsFileTest, InvalidUtf8ChangesNothingAndIsNoFailure) {
           "\xEF\xBB\xBF/W800 /H600 //nosound" + std::string(size_t{2} << 16U, ' ') + "\xFF"}) {
         const TGameFolder folder;
         folder.Write("launcher.cfg", bytes);
-        TLaunchSettings settings{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+        TLaunchSettings settings = ShownAtStart();
         const TLaunchSettings before = settings;
         ReadSettingsFile(settings);
         EXPECT_EQ(settings, before) << bytes.size() << " bytes";
@@ -176,7 +178,7 @@ TEST(ReadSettingsFileTest, InvalidUtf8ChangesNothingAndIsNoFailure) {
 
 TEST(ReadSettingsFileTest, MissingFileFailsBeforeChangingAnything) {
     const TGameFolder folder;
-    TLaunchSettings settings{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+    TLaunchSettings settings = ShownAtStart();
     const TLaunchSettings before = settings;
     EXPECT_THROW(ReadSettingsFile(settings), TLaunchError);
     EXPECT_EQ(settings, before);
@@ -256,7 +258,7 @@ TEST_P(NulAtPieceEdgeTest, EndsTheTextWhereverThePiecesAreCut) {
                 "piece " + std::to_string(pieceSize) + ", NUL at " + std::to_string(offset);
             EXPECT_EQ(ReadSettingsText(pieceSize), text) << where;
             EXPECT_EQ(testing_support::DecodeWholeText(bytes), text) << where;
-            TLaunchSettings settings{.Resolution = u"680x480", .Refresh = u"60 Гц"};
+            TLaunchSettings settings = ShownAtStart();
             ReadSettingsFile(settings);
             EXPECT_EQ(
                 settings,

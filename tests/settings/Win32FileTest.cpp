@@ -244,9 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlantedNameTest, testing::ValuesIn(kPlantedCases
 // Wine makes no symbolic links: game/ holds launcher.cfg and a symbolic link
 // launcher.cfg.4242.7.tmp to the file outside/own.
 TEST(PlantedLinkTest, SymbolicLinkIsNotWrittenThrough) {
-    const char* prepared = std::getenv("LAUNCHER_PLANTED_LINK");
-    ASSERT_NE(prepared, nullptr) << "LAUNCHER_PLANTED_LINK is not set";
-    const auto root = testing_support::WinePathOf(prepared);
+    const auto root = testing_support::RequiredHostPath("LAUNCHER_PLANTED_LINK");
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(root / "game");
     const std::string listing = testing_support::Listing(root / "game");
@@ -256,11 +254,9 @@ TEST(PlantedLinkTest, SymbolicLinkIsNotWrittenThrough) {
         CreateSettingsFile(kNewLine);
     }
     std::filesystem::current_path(previous);
-    std::ifstream written(root / "game" / "launcher.cfg", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}),
+    EXPECT_EQ(testing_support::ReadWholeFile(root / "game" / "launcher.cfg"),
               "/W1024 /H768 /REFRESH:75\r\n");
-    std::ifstream own(root / "outside" / "own", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(own), {}), "the player's own bytes");
+    EXPECT_EQ(testing_support::ReadWholeFile(root / "outside" / "own"), "the player's own bytes");
     EXPECT_EQ(testing_support::Listing(root / "game"), listing);
 }
 
@@ -453,9 +449,7 @@ TEST(Win32SettingsFileTest, ReplacedFileKeepsItsAttributes) {
 
 // Runs with LAUNCHER_SMALL_DISK naming a 64 KiB file system.
 TEST(SmallDiskTest, WriteThatRunsOutOfSpaceKeepsTheOldFile) {
-    const char* disk = std::getenv("LAUNCHER_SMALL_DISK");
-    ASSERT_NE(disk, nullptr) << "LAUNCHER_SMALL_DISK is not set";
-    const TGameFolder folder(testing_support::WinePathOf(disk));
+    const TGameFolder folder(testing_support::RequiredHostPath("LAUNCHER_SMALL_DISK"));
     folder.Write("launcher.cfg", kOldBytes);
     const std::u16string huge =
         u"/W1024 /H768 /REFRESH:75 /HOST /NAME:" + std::u16string(200000, u'N');
@@ -471,10 +465,9 @@ TEST(SmallDiskTest, WriteThatRunsOutOfSpaceKeepsTheOldFile) {
 // written in place, and what it needs beyond its old end is taken before a
 // byte of the old line is overwritten.
 TEST(SmallDiskTest, InPlaceWriteThatRunsOutOfSpaceKeepsTheOldLine) {
-    const char* disk = std::getenv("LAUNCHER_SMALL_DISK");
-    ASSERT_NE(disk, nullptr) << "LAUNCHER_SMALL_DISK is not set";
+    const auto disk = testing_support::RequiredHostPath("LAUNCHER_SMALL_DISK");
     const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(testing_support::WinePathOf(disk) / "locked");
+    std::filesystem::current_path(disk / "locked");
     const std::u16string huge =
         u"/W1024 /H768 /REFRESH:75 /HOST /NAME:" + std::u16string(200000, u'N');
     EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(huge); }), u"Stream write error");
@@ -485,8 +478,7 @@ TEST(SmallDiskTest, InPlaceWriteThatRunsOutOfSpaceKeepsTheOldLine) {
         WriteSettingsFile(line);
         EXPECT_EQ(ReadSettingsText(), line);
     }
-    std::ifstream written("launcher.cfg", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}),
+    EXPECT_EQ(testing_support::ReadWholeFile("launcher.cfg"),
               "/W1024 /H768 /REFRESH:75 //nosound\r\n");
     EXPECT_EQ(testing_support::Listing("."), "launcher.cfg ");
     std::filesystem::current_path(previous);
@@ -497,10 +489,9 @@ TEST(SmallDiskTest, InPlaceWriteThatRunsOutOfSpaceKeepsTheOldLine) {
 // longer line first takes its room beyond the old end, behind two zero
 // bytes; a shorter one is ended by a zero byte; the end is set last.
 TEST(SmallDiskTest, InPlaceWriteReachesTheDiskStepByStep) {
-    const char* disk = std::getenv("LAUNCHER_SMALL_DISK");
-    ASSERT_NE(disk, nullptr) << "LAUNCHER_SMALL_DISK is not set";
+    const auto disk = testing_support::RequiredHostPath("LAUNCHER_SMALL_DISK");
     const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(testing_support::WinePathOf(disk) / "locked");
+    std::filesystem::current_path(disk / "locked");
     const std::u16string shorter = u"/W1 /H2 /REFRESH:3";                // 20 bytes with CR LF
     const std::u16string longer = u"/W1024 /H768 /REFRESH:75 //nosound"; // 36
     WriteSettingsFile(shorter);
@@ -568,9 +559,8 @@ const TCodePage kCodePages[] = {
 };
 
 TEST(AnsiCodePageTest, FileIsWrittenAndReadInTheSystemCodePage) {
-    const char* expected = std::getenv("LAUNCHER_EXPECT_ACP");
-    ASSERT_NE(expected, nullptr) << "LAUNCHER_EXPECT_ACP is not set";
-    ASSERT_EQ(::GetACP(), static_cast<UINT>(std::atoi(expected)));
+    const std::string expected = testing_support::RequiredVariable("LAUNCHER_EXPECT_ACP");
+    ASSERT_EQ(::GetACP(), static_cast<UINT>(std::stoi(expected)));
     const auto* page = std::find_if(std::begin(kCodePages), std::end(kCodePages),
                                     [](const TCodePage& p) { return p.Id == ::GetACP(); });
     ASSERT_NE(page, std::end(kCodePages));

@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 namespace testing_support {
 
@@ -32,8 +34,7 @@ void TGameFolder::Write(const fs::path& name, const std::string& bytes) const {
 }
 
 std::string TGameFolder::Read(const fs::path& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ReadWholeFile(path_ / name);
 }
 
 bool TGameFolder::Has(const fs::path& name) const {
@@ -42,6 +43,21 @@ bool TGameFolder::Has(const fs::path& name) const {
 
 std::string TGameFolder::Listing() const {
     return testing_support::Listing(path_);
+}
+
+std::string ReadWholeFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string FirstLineOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    std::getline(in, line);
+    if (line.ends_with('\r')) {
+        line.pop_back();
+    }
+    return line;
 }
 
 std::string Listing(const fs::path& folder) {
@@ -62,6 +78,19 @@ fs::path WinePathOf(const std::string& unixPath) {
         c = c == '/' ? '\\' : c;
     }
     return path;
+}
+
+std::string RequiredVariable(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) {
+        throw std::runtime_error(std::string(name) +
+                                 " is not set: run the test through ctest, which sets it up");
+    }
+    return value;
+}
+
+fs::path RequiredHostPath(const char* name) {
+    return WinePathOf(RequiredVariable(name));
 }
 
 } // namespace testing_support

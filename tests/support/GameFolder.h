@@ -27,10 +27,22 @@ class TGameFolder {
     std::filesystem::path path_;
 };
 
+// All the bytes of a file; none when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& file);
+// Its first line, without the line end.
+std::string FirstLineOf(const std::filesystem::path& file);
+
 // Every file name in a folder, sorted, each followed by a space.
 std::string Listing(const std::filesystem::path& folder);
 
 // Where Wine shows a Unix path: on drive Z:.
 std::filesystem::path WinePathOf(const std::string& unixPath);
+
+// The value of an environment variable that CTest sets for the test, such
+// as a folder its fixture prepared. Throws, naming the variable, when it is
+// not set: a test run outside CTest then says what it needs.
+std::string RequiredVariable(const char* name);
+// Where Wine shows the host path that such a variable names.
+std::filesystem::path RequiredHostPath(const char* name);
 
 } // namespace testing_support

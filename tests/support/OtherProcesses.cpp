@@ -2,8 +2,11 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #ifdef _WIN32
+#include "StartedProcess.h"
+
 #include <windows.h>
 #else
 #include <csignal>
@@ -22,7 +25,7 @@ std::uint32_t ThisProcessId() {
 namespace {
 
 // This test program again, started suspended, so that it does nothing.
-PROCESS_INFORMATION StartSuspended() {
+TStartedProcess StartSuspended() {
     wchar_t self[MAX_PATH]{};
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring commandLine = L"\"" + std::wstring(self) + L"\"";
@@ -32,27 +35,24 @@ PROCESS_INFORMATION StartSuspended() {
                           nullptr, nullptr, &startup, &started)) {
         throw std::runtime_error("cannot start a process");
     }
-    ::CloseHandle(started.hThread);
-    return started;
+    return TStartedProcess(started);
 }
 
 } // namespace
 
 TOtherProcesses::TOtherProcesses() {
-    const PROCESS_INFORMATION ended = StartSuspended();
-    ::TerminateProcess(ended.hProcess, 0);
-    ::WaitForSingleObject(ended.hProcess, INFINITE);
-    ended_ = ended.dwProcessId;
-    endedProcess_ = ended.hProcess;
-    const PROCESS_INFORMATION running = StartSuspended();
-    running_ = running.dwProcessId;
-    runningProcess_ = running.hProcess;
+    TStartedProcess ended = StartSuspended();
+    ::TerminateProcess(ended.Process.get(), 0);
+    ::WaitForSingleObject(ended.Process.get(), INFINITE);
+    ended_ = ended.ProcessId;
+    endedProcess_ = std::move(ended.Process);
+    TStartedProcess running = StartSuspended();
+    running_ = running.ProcessId;
+    runningProcess_ = std::move(running.Process);
 }
 
 TOtherProcesses::~TOtherProcesses() {
-    ::TerminateProcess(runningProcess_, 0);
-    ::CloseHandle(runningProcess_);
-    ::CloseHandle(endedProcess_);
+    ::TerminateProcess(runningProcess_.get(), 0);
 }
 
 #else

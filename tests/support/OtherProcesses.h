@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#ifdef _WIN32
+#include "KernelHandles.h"
+#endif
+
 namespace testing_support {
 
 std::uint32_t ThisProcessId();
@@ -23,8 +27,8 @@ class TOtherProcesses {
     std::uint32_t running_ = 0;
 #ifdef _WIN32
     // Held open, so that Windows gives neither id to another process.
-    void* endedProcess_ = nullptr;
-    void* runningProcess_ = nullptr;
+    os::TUniqueProcess endedProcess_;
+    os::TUniqueProcess runningProcess_;
 #endif
 };
 

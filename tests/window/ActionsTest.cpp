@@ -16,10 +16,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace testing_support;
 
-bool Checked(const TLauncher& launcher, form1::TControlName name) {
-    return ::SendMessageW(launcher.Control(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
 TEST(LauncherActionsTest, WithoutASettingsFileItSaysWhereItBelongsAndQuits) {
     const TGameFolder folder;
     TLauncher launcher(folder);
@@ -28,7 +24,7 @@ TEST(LauncherActionsTest, WithoutASettingsFileItSaysWhereItBelongsAndQuits) {
     EXPECT_EQ(MessageBoxText(box), L"Киньте лаунчер в папку с игрой, рядом с файлом launcher.cfg");
     EXPECT_EQ(::GetDlgItem(box, IDCANCEL), nullptr) << "OK only";
     EXPECT_FALSE(ShowsIcon(box));
-    HWND form = FindLauncherWindow(launcher.ProcessId(), L"TForm1", L"Form1");
+    HWND form = FindWindowOf(launcher.ProcessId(), L"TForm1", L"Form1");
     EXPECT_TRUE(form == nullptr || ::IsWindowVisible(form) == FALSE) << "the box stands alone";
 
     PressOk(box);
@@ -46,11 +42,11 @@ TEST(LauncherActionsTest, RestoresTheStoredLineAndLaunchesWithItUnchanged) {
     EXPECT_EQ(TextOf(started.Launcher.Control(L"ComboBox2")), L"75 Гц");
     const form1::TControlName checked[] = {L"CheckBox2", L"CheckBox5", L"CheckBox6"};
     for (const auto name : checked) {
-        EXPECT_TRUE(Checked(started.Launcher, name)) << Narrow(form1::kControls[name.Row].Name);
+        EXPECT_TRUE(started.Launcher.IsChecked(name)) << Narrow(form1::kControls[name.Row].Name);
     }
     const form1::TControlName clear[] = {L"CheckBox1", L"CheckBox3", L"CheckBox4"};
     for (const auto name : clear) {
-        EXPECT_FALSE(Checked(started.Launcher, name)) << Narrow(form1::kControls[name.Row].Name);
+        EXPECT_FALSE(started.Launcher.IsChecked(name)) << Narrow(form1::kControls[name.Row].Name);
     }
     EXPECT_TRUE(::IsWindowEnabled(started.Launcher.Control(L"LabeledEdit1")));
     EXPECT_EQ(TextOf(started.Launcher.Control(L"LabeledEdit1")), L"Gizmo");
@@ -72,10 +68,10 @@ TEST(LauncherActionsTest, RestoresTheStoredLineAndLaunchesWithItUnchanged) {
 TEST(LauncherActionsTest, ChangedChoicesAreStored) {
     TStartedLauncher started("/W800 /H600 /REFRESH:60 //nosound\r\n");
     ASSERT_NE(started.Form, nullptr);
-    EXPECT_TRUE(Checked(started.Launcher, L"CheckBox1"));
+    EXPECT_TRUE(started.Launcher.IsChecked(L"CheckBox1"));
     ::SendMessageW(started.Launcher.Control(L"ComboBox1"), CB_SETCURSEL, 2, 0);
     ClickCentre(started.Launcher.Control(L"CheckBox2"));
-    ASSERT_TRUE(WaitUntil([&] { return Checked(started.Launcher, L"CheckBox2"); }));
+    ASSERT_TRUE(WaitUntil([&] { return started.Launcher.IsChecked(L"CheckBox2"); }));
     ClickCentre(started.Launcher.Control(L"Button1"));
     const std::string changed = "/W1024 /H768 /REFRESH:60 //nomovies //nosound\r\n";
     EXPECT_EQ(ReadOnceSized(started.Folder.Path() / "launcher.cfg", changed.size()), changed);
@@ -236,21 +232,13 @@ TEST(LauncherActionsTest, GameStartsInTheLaunchersOwnFolder) {
 }
 
 TEST(LauncherActionsTest, SiteButtonOpensTheModPageInTheBrowser) {
-    const char* logPath = std::getenv("LAUNCHER_BROWSER_LOG");
-    ASSERT_NE(logPath, nullptr) << "LAUNCHER_BROWSER_LOG is not set";
-    const fs::path log = WinePathOf(logPath);
+    const fs::path log = RequiredHostPath("LAUNCHER_BROWSER_LOG");
     fs::remove(log);
     TStartedLauncher started("/W800 /H600 /REFRESH:60\r\n");
     ASSERT_NE(started.Form, nullptr);
     ClickCentre(started.Launcher.Control(L"Button2"));
-    const auto opened = [&] {
-        std::ifstream in(log);
-        std::string line;
-        std::getline(in, line);
-        return line;
-    };
-    EXPECT_TRUE(WaitUntil([&] { return !opened().empty(); }));
-    EXPECT_EQ(opened(), kModPage);
+    EXPECT_TRUE(WaitUntil([&] { return !FirstLineOf(log).empty(); }));
+    EXPECT_EQ(FirstLineOf(log), kModPage);
     EXPECT_FALSE(started.Folder.Has("game-starts.log"));
 }
 

@@ -81,9 +81,7 @@ const TInPlaceCase kInPlaceFolders[] = {
 class LauncherInPlaceTest : public testing::TestWithParam<TInPlaceCase> {};
 
 TEST_P(LauncherInPlaceTest, FolderStillGetsTheChoices) {
-    const char* unixFolder = std::getenv(GetParam().Variable);
-    ASSERT_NE(unixFolder, nullptr) << GetParam().Variable << " is not set";
-    const fs::path folder = WinePathOf(unixFolder);
+    const fs::path folder = RequiredHostPath(GetParam().Variable);
     TLauncher launcher(folder, WinePathOf(LAUNCHER_EXE));
     ASSERT_NE(launcher.WaitForForm(), nullptr);
     ClickCentre(launcher.Control(L"Button1"));
@@ -101,13 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LauncherInPlaceTest, testing::ValuesIn(kInPlaceF
 // symbolic link to outside/config. Written in place, the file the link
 // points to would be overwritten; the launcher refuses.
 TEST(LauncherFaultTest, LinkedFileInAFolderThatAllowsNoNewFilesIsNotWrittenThrough) {
-    const char* prepared = std::getenv("LAUNCHER_LOCKED_LINKED_FOLDER");
-    ASSERT_NE(prepared, nullptr) << "LAUNCHER_LOCKED_LINKED_FOLDER is not set";
-    const fs::path root = WinePathOf(prepared);
-    const auto config = [&] {
-        std::ifstream in(root / "outside" / "config", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
+    const fs::path root = RequiredHostPath("LAUNCHER_LOCKED_LINKED_FOLDER");
+    const auto config = [&] { return ReadWholeFile(root / "outside" / "config"); };
     const std::string before = config();
     ASSERT_EQ(before, "/W800 /H600 /REFRESH:60 /OLD\r\n");
     TLauncher launcher(root / "game", WinePathOf(LAUNCHER_EXE));
@@ -221,21 +214,14 @@ class TNoBrowser {
         std::error_code ignored;
         fs::remove(file_, ignored);
     }
-    [[nodiscard]] std::string Asked() const {
-        std::ifstream in(file_);
-        std::string line;
-        std::getline(in, line);
-        return line;
-    }
+    [[nodiscard]] std::string Asked() const { return FirstLineOf(file_); }
 
   private:
     fs::path file_;
 };
 
 TEST(LauncherFaultTest, NoBrowserIsNoConcernOfTheLauncher) {
-    const char* logPath = std::getenv("LAUNCHER_BROWSER_LOG");
-    ASSERT_NE(logPath, nullptr) << "LAUNCHER_BROWSER_LOG is not set";
-    const TNoBrowser noBrowser(logPath);
+    const TNoBrowser noBrowser(RequiredVariable("LAUNCHER_BROWSER_LOG"));
     TStartedLauncher started(kStored);
     ASSERT_NE(started.Form, nullptr);
     ClickCentre(started.Launcher.Control(L"Button2"));

@@ -48,9 +48,6 @@ class LauncherInputTest : public testing::Test {
     bool WaitForFocus(form1::TControlName name) {
         return WaitUntil([&] { return HasFocus(name); });
     }
-    bool Checked(form1::TControlName name) {
-        return ::SendMessageW(launcher_->Control(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    }
     static std::string NameOf(form1::TControlName name) {
         return testing_support::Narrow(form1::kControls[name.Row].Name);
     }
@@ -133,15 +130,8 @@ TEST_F(LauncherInputTest, DropDownBoxesRefuseTypingButNotTheListOrEditingKeys) {
 
 // The list of the launcher's drop-down box that is showing, if one is.
 HWND DroppedList(DWORD processId) {
-    HWND list = nullptr;
-    while ((list = ::FindWindowExW(nullptr, list, L"ComboLBox", nullptr)) != nullptr) {
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(list, &owner);
-        if (owner == processId && ::IsWindowVisible(list) != FALSE) {
-            return list;
-        }
-    }
-    return nullptr;
+    return testing_support::FindWindowOf(processId, L"ComboLBox", nullptr,
+                                         testing_support::TVisibility::Shown);
 }
 
 TEST_F(LauncherInputTest, DroppedListsShowEveryItemAndNoEmptyRow) {
@@ -216,7 +206,7 @@ TEST_F(LauncherInputTest, LongNickSwitchEnablesTheNameFieldAndClearsItWhenOff) {
     // once Form1's thread takes a message after that, the click is done.
     const auto pressSpace = [&](bool checked) {
         PressKey(VK_SPACE);
-        return WaitUntil([&] { return Checked(L"CheckBox6") == checked; }) &&
+        return WaitUntil([&] { return launcher_->IsChecked(L"CheckBox6") == checked; }) &&
                testing_support::RoundTrip(form_);
     };
     ASSERT_TRUE(pressSpace(true));
@@ -264,9 +254,7 @@ TEST_F(LauncherInputTest, EnterPressesOnlyTheFocusedPushButtonAndEscapeNothing) 
     EXPECT_EQ(ReadOnceSized(started_->Folder.Path() / "launcher.cfg", launched.size()), launched)
         << "Enter on Запуск launches";
 
-    const char* browserLog = std::getenv("LAUNCHER_BROWSER_LOG");
-    ASSERT_NE(browserLog, nullptr) << "LAUNCHER_BROWSER_LOG is not set";
-    const std::filesystem::path log = testing_support::WinePathOf(browserLog);
+    const std::filesystem::path log = testing_support::RequiredHostPath("LAUNCHER_BROWSER_LOG");
     std::filesystem::remove(log);
     PressKey(VK_TAB, VK_SHIFT);
     ASSERT_TRUE(WaitForFocus(L"Button2"));

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -64,22 +65,21 @@ TLauncher::TLauncher(const fs::path& gameFolder, const fs::path& executable, WOR
         startup.wShowWindow = showCommand;
     }
     std::wstring environment = fileWarnings ? EnvironmentWithFileWarnings() : L"";
+    PROCESS_INFORMATION started{};
     if (!::CreateProcessW(executable_.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
                           fileWarnings ? CREATE_UNICODE_ENVIRONMENT : 0,
                           fileWarnings ? environment.data() : nullptr, gameFolder.c_str(), &startup,
-                          &process_)) {
-        throw std::runtime_error("cannot start Launcher.exe");
+                          &started)) {
+        throw std::runtime_error("cannot start " + executable_.string() + ": error " +
+                                 std::to_string(::GetLastError()));
     }
+    process_ = TStartedProcess(started);
 }
 
 int CountRefusedOpens(std::string_view fileName) {
-    const char* log = std::getenv("WINE_RUN_STDERR");
-    if (log == nullptr) {
-        throw std::runtime_error("WINE_RUN_STDERR is not set: run the tests with tools/wine-run");
-    }
     // Wine's own words for a refused open, as CreateFileW warns of it.
     const std::string refused = std::string(fileName) + "\" (status c0000043)";
-    std::ifstream in(WinePathOf(log), std::ios::binary);
+    std::ifstream in(RequiredHostPath("WINE_RUN_STDERR"), std::ios::binary);
     int count = 0;
     for (std::string line; std::getline(in, line);) {
         count += line.find(refused) != std::string::npos ? 1 : 0;
@@ -88,32 +88,18 @@ int CountRefusedOpens(std::string_view fileName) {
 }
 
 TLauncher::~TLauncher() {
-    if (process_.hProcess == nullptr) {
+    if (!process_.Process) {
         return;
     }
-    if (::WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-        if (HWND form = FindLauncherWindow(process_.dwProcessId, L"TForm1", L"Form1")) {
+    if (::WaitForSingleObject(process_.Process.get(), 0) == WAIT_TIMEOUT) {
+        if (HWND form = FindWindowOf(process_.ProcessId, L"TForm1", L"Form1")) {
             ::PostMessageW(form, WM_CLOSE, 0, 0);
         }
-        if (::WaitForSingleObject(process_.hProcess, 5000) == WAIT_TIMEOUT) {
-            ::TerminateProcess(process_.hProcess, 1);
-            ::WaitForSingleObject(process_.hProcess, 5000);
+        if (::WaitForSingleObject(process_.Process.get(), 5000) == WAIT_TIMEOUT) {
+            ::TerminateProcess(process_.Process.get(), 1);
+            ::WaitForSingleObject(process_.Process.get(), 5000);
         }
     }
-    ::CloseHandle(process_.hThread);
-    ::CloseHandle(process_.hProcess);
-}
-
-HWND FindLauncherWindow(DWORD processId, const wchar_t* className, const wchar_t* caption) {
-    HWND found = nullptr;
-    while ((found = ::FindWindowExW(nullptr, found, className, caption)) != nullptr) {
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(found, &owner);
-        if (owner == processId) {
-            return found;
-        }
-    }
-    return nullptr;
 }
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
@@ -136,8 +122,7 @@ std::string ReadOnceSized(const std::filesystem::path& file, std::uintmax_t size
         }
         // The launcher holds its new file, shared with nobody, for a moment
         // after it has its size: until then the file cannot be read.
-        std::ifstream in(file, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        bytes = ReadWholeFile(file);
         return bytes.size() == size;
     });
     return bytes;
@@ -160,12 +145,12 @@ bool KeepsTakingMessages(HWND window) {
 HWND TLauncher::WaitForForm() {
     HWND form = nullptr;
     WaitUntil([&] {
-        form = FindLauncherWindow(process_.dwProcessId, L"TForm1", L"Form1");
+        form = FindWindowOf(process_.ProcessId, L"TForm1", L"Form1");
         return form != nullptr && ::IsWindowVisible(form) != FALSE;
     });
     // Visible comes before the first paint; its first idle is after it.
     if (form != nullptr) {
-        ::WaitForInputIdle(process_.hProcess, static_cast<DWORD>(kPatience.count()));
+        ::WaitForInputIdle(process_.Process.get(), static_cast<DWORD>(kPatience.count()));
     }
     form_ = form;
     return form;
@@ -181,11 +166,15 @@ HWND TLauncher::ControlAt(size_t row) const {
                         form1::ControlIdAt(row));
 }
 
+bool TLauncher::IsChecked(form1::TControlName name) const {
+    return ::SendMessageW(Control(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
 HWND TLauncher::WaitForMessageBox(const std::wstring& caption, std::chrono::milliseconds timeout) {
     HWND box = nullptr;
     const bool shown = WaitUntil(
         [&] {
-            box = FindLauncherWindow(process_.dwProcessId, L"#32770", caption.c_str());
+            box = FindWindowOf(process_.ProcessId, L"#32770", caption.c_str());
             return box != nullptr && ::IsWindowVisible(box) != FALSE;
         },
         timeout);
@@ -194,7 +183,7 @@ HWND TLauncher::WaitForMessageBox(const std::wstring& caption, std::chrono::mill
 
 bool TLauncher::ShowsMessageBox(const std::wstring& caption) const {
     RoundTrip(form_);
-    return FindLauncherWindow(process_.dwProcessId, L"#32770", caption.c_str()) != nullptr;
+    return FindWindowOf(process_.ProcessId, L"#32770", caption.c_str()) != nullptr;
 }
 
 std::wstring MessageBoxText(HWND box) {
@@ -206,20 +195,20 @@ void PressOk(HWND box) {
 }
 
 bool TLauncher::WaitForExit(std::chrono::milliseconds timeout) {
-    return ::WaitForSingleObject(process_.hProcess, static_cast<DWORD>(timeout.count())) ==
+    return ::WaitForSingleObject(process_.Process.get(), static_cast<DWORD>(timeout.count())) ==
            WAIT_OBJECT_0;
 }
 
 DWORD TLauncher::ExitCode() const {
     DWORD code = 0;
-    ::GetExitCodeProcess(process_.hProcess, &code);
+    ::GetExitCodeProcess(process_.Process.get(), &code);
     return code;
 }
 
 HWND TLauncher::FocusedWindow() const {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
-    ::GetGUIThreadInfo(process_.dwThreadId, &info);
+    ::GetGUIThreadInfo(process_.ThreadId, &info);
     return info.hwndFocus;
 }
 

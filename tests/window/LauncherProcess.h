@@ -2,6 +2,8 @@
 
 #include "Form1Layout.h"
 #include "GameFolder.h"
+#include "ProcessWindows.h"
+#include "StartedProcess.h"
 
 #include <windows.h>
 
@@ -53,14 +55,16 @@ class TLauncher {
     // A control of Form1 by its name in the layout table, or by its row.
     [[nodiscard]] HWND Control(form1::TControlName name) const;
     [[nodiscard]] HWND ControlAt(size_t row) const;
-    [[nodiscard]] DWORD ProcessId() const { return process_.dwProcessId; }
-    [[nodiscard]] HANDLE Process() const { return process_.hProcess; }
+    // Whether a check box of Form1 is checked.
+    [[nodiscard]] bool IsChecked(form1::TControlName name) const;
+    [[nodiscard]] DWORD ProcessId() const { return process_.ProcessId; }
+    [[nodiscard]] HANDLE Process() const { return process_.Process.get(); }
     [[nodiscard]] std::filesystem::path Executable() const { return executable_; }
 
   private:
     std::filesystem::path executable_;
     HWND form_ = nullptr;
-    PROCESS_INFORMATION process_{};
+    TStartedProcess process_;
 };
 
 // The usual start of a window test: a fresh game folder holding
@@ -73,9 +77,6 @@ struct TStartedLauncher {
     TLauncher Launcher;
     HWND Form;
 };
-
-// The window the launcher shows with this class and caption, visible or not.
-HWND FindLauncherWindow(DWORD processId, const wchar_t* className, const wchar_t* caption);
 
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = kPatience);

@@ -3,6 +3,7 @@
 // and the launcher's folder.
 
 #include "Application.h"
+#include "ProcessWindows.h"
 #include "ShellStart.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,10 @@ using namespace std::chrono_literals;
 
 HWND WaitForBox(const std::wstring& caption) {
     for (int i = 0; i < 3000; ++i) {
-        HWND box = ::FindWindowW(L"#32770", caption.c_str());
-        if (box != nullptr && ::IsWindowVisible(box) != FALSE) {
+        HWND box =
+            testing_support::FindWindowOf(::GetCurrentProcessId(), L"#32770", caption.c_str(),
+                                          testing_support::TVisibility::Shown);
+        if (box != nullptr) {
             return box;
         }
         std::this_thread::sleep_for(20ms);

@@ -1,12 +1,16 @@
-// What Launcher.exe carries besides its code: icon, manifest, version.
+// What Launcher.exe carries besides its code: icon, manifest, version, and
+// the common controls its manifest brings.
 
 #include "LauncherProcess.h"
 
 #include <gtest/gtest.h>
+#include <psapi.h>
 
 #include <cstdlib>
+#include <cwctype>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,9 +96,7 @@ TEST_F(LauncherResourcesTest, VersionInformationNamesTheProduct) {
 
 // Runs with LAUNCHER_PACKAGE_FOLDER naming the unpacked release zip.
 TEST(PackagedLauncherTest, RunsFromTheReleaseZip) {
-    const char* unpacked = std::getenv("LAUNCHER_PACKAGE_FOLDER");
-    ASSERT_NE(unpacked, nullptr) << "LAUNCHER_PACKAGE_FOLDER is not set";
-    const auto folder = testing_support::WinePathOf(unpacked);
+    const auto folder = testing_support::RequiredHostPath("LAUNCHER_PACKAGE_FOLDER");
     ASSERT_TRUE(std::filesystem::exists(folder / "README.txt"));
     {
         std::ofstream(folder / "launcher.cfg", std::ios::binary)
@@ -105,6 +107,34 @@ TEST(PackagedLauncherTest, RunsFromTheReleaseZip) {
     testing_support::ClickCentre(launcher.Control(L"Button1"));
     const std::string launched = "/W800 /H600 /REFRESH:75\r\n";
     EXPECT_EQ(testing_support::ReadOnceSized(folder / "launcher.cfg", launched.size()), launched);
+}
+
+// comctl32 is not imported but loaded by hand; the manifest must still bring
+// version 6 from the side-by-side store, which draws with visual styles.
+TEST(LauncherCommonControlsTest, SixAreLoadedFromTheSideBySideStore) {
+    const testing_support::TStartedLauncher started("/W800 /H600 /REFRESH:60\r\n");
+    ASSERT_NE(started.Form, nullptr);
+    HMODULE modules[512]{};
+    DWORD needed = 0;
+    ASSERT_TRUE(::EnumProcessModulesEx(started.Launcher.Process(), modules, sizeof modules, &needed,
+                                       LIST_MODULES_ALL));
+    std::vector<std::wstring> comctl32;
+    for (size_t i = 0; i < needed / sizeof(HMODULE) && i < std::size(modules); ++i) {
+        wchar_t path[MAX_PATH]{};
+        ::GetModuleFileNameExW(started.Launcher.Process(), modules[i], path, MAX_PATH);
+        std::wstring lower(path);
+        for (auto& c : lower) {
+            c = static_cast<wchar_t>(std::towlower(c));
+        }
+        if (lower.ends_with(L"\\comctl32.dll")) {
+            comctl32.push_back(lower);
+        }
+    }
+    ASSERT_EQ(comctl32.size(), 1U);
+    EXPECT_NE(comctl32.front().find(L"\\winsxs\\"), std::wstring::npos)
+        << testing_support::Narrow(comctl32.front());
+    EXPECT_NE(comctl32.front().find(L"common-controls"), std::wstring::npos);
+    EXPECT_NE(comctl32.front().find(L"_6."), std::wstring::npos);
 }
 
 } // namespace

@@ -325,14 +325,8 @@ std::wstring ResolvedPathOf(const fs::path& file, DWORD flags = 0) {
 // outside/config, and game/launcher.cfg.1.1.tmp, a leftover of a process long
 // gone, to outside/own.
 TEST(SaveSafetyTest, LinkedFileIsNeitherDeletedNorWrittenThrough) {
-    const char* prepared = std::getenv("LAUNCHER_LINKED_FOLDER");
-    ASSERT_NE(prepared, nullptr) << "LAUNCHER_LINKED_FOLDER is not set";
-    const fs::path root = WinePathOf(prepared);
-    const auto read = [](const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    const std::string config = read(root / "outside" / "config");
+    const fs::path root = RequiredHostPath("LAUNCHER_LINKED_FOLDER");
+    const std::string config = ReadWholeFile(root / "outside" / "config");
     ASSERT_EQ(config, LineFor("outside"));
     const std::wstring inGame =
         ResolvedPathOf(root / "game", FILE_FLAG_BACKUP_SEMANTICS) + L"\\launcher.cfg";
@@ -340,39 +334,12 @@ TEST(SaveSafetyTest, LinkedFileIsNeitherDeletedNorWrittenThrough) {
     TLauncher launcher(root / "game", WinePathOf(LAUNCHER_EXE));
     ASSERT_NE(launcher.WaitForForm(), nullptr);
     ASSERT_TRUE(LaunchWithNick(launcher, "linked"));
-    EXPECT_EQ(read(root / "game" / "launcher.cfg"), LineFor("linked"));
+    EXPECT_EQ(ReadWholeFile(root / "game" / "launcher.cfg"), LineFor("linked"));
     EXPECT_EQ(ResolvedPathOf(root / "game" / "launcher.cfg"), inGame) << "still a link";
-    EXPECT_EQ(read(root / "outside" / "config"), config);
-    EXPECT_EQ(read(root / "outside" / "own"), "the player's own bytes");
+    EXPECT_EQ(ReadWholeFile(root / "outside" / "config"), config);
+    EXPECT_EQ(ReadWholeFile(root / "outside" / "own"), "the player's own bytes");
     EXPECT_EQ(Listing(root / "game"), "launcher.cfg ");
     EXPECT_EQ(Listing(root / "outside"), "config own ");
-}
-
-// comctl32 is not imported but loaded by hand; the manifest must still bring
-// version 6 from the side-by-side store, which draws with visual styles.
-TEST(SaveSafetyTest, CommonControlsSixAreLoadedFromTheSideBySideStore) {
-    TStartedLauncher started("/W800 /H600 /REFRESH:60\r\n");
-    ASSERT_NE(started.Form, nullptr);
-    HMODULE modules[512]{};
-    DWORD needed = 0;
-    ASSERT_TRUE(::EnumProcessModulesEx(started.Launcher.Process(), modules, sizeof modules, &needed,
-                                       LIST_MODULES_ALL));
-    std::vector<std::wstring> comctl32;
-    for (size_t i = 0; i < needed / sizeof(HMODULE) && i < std::size(modules); ++i) {
-        wchar_t path[MAX_PATH]{};
-        ::GetModuleFileNameExW(started.Launcher.Process(), modules[i], path, MAX_PATH);
-        std::wstring lower(path);
-        for (auto& c : lower) {
-            c = static_cast<wchar_t>(std::towlower(c));
-        }
-        if (lower.ends_with(L"\\comctl32.dll")) {
-            comctl32.push_back(lower);
-        }
-    }
-    ASSERT_EQ(comctl32.size(), 1U);
-    EXPECT_NE(comctl32.front().find(L"\\winsxs\\"), std::wstring::npos) << Narrow(comctl32.front());
-    EXPECT_NE(comctl32.front().find(L"common-controls"), std::wstring::npos);
-    EXPECT_NE(comctl32.front().find(L"_6."), std::wstring::npos);
 }
 
 } // namespace
