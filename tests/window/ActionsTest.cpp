@@ -69,7 +69,7 @@ TEST(LauncherActionsTest, ChangedChoicesAreStored) {
     TStartedLauncher started("/W800 /H600 /REFRESH:60 //nosound\r\n");
     ASSERT_NE(started.Form, nullptr);
     EXPECT_TRUE(started.Launcher.IsChecked(L"CheckBox1"));
-    ::SendMessageW(started.Launcher.Control(L"ComboBox1"), CB_SETCURSEL, 2, 0);
+    testing_support::Ask(started.Launcher.Control(L"ComboBox1"), CB_SETCURSEL, 2, 0);
     ClickCentre(started.Launcher.Control(L"CheckBox2"));
     ASSERT_TRUE(WaitUntil([&] { return started.Launcher.IsChecked(L"CheckBox2"); }));
     ClickCentre(started.Launcher.Control(L"Button1"));

@@ -189,7 +189,7 @@ TEST(LauncherLongValueTest, NameIsCutToWhatTheFieldHoldsAndSavedAsShown) {
         InstallGame(started.Folder.Path());
         const std::string shown = name.substr(0, kEditBoxLimit);
         EXPECT_EQ(TextOf(started.Launcher.Control(L"LabeledEdit1")), Widen(shown)) << length;
-        EXPECT_EQ(::SendMessageW(started.Launcher.Control(L"CheckBox1"), BM_GETCHECK, 0, 0),
+        EXPECT_EQ(testing_support::Ask(started.Launcher.Control(L"CheckBox1"), BM_GETCHECK, 0, 0),
                   BST_CHECKED)
             << "the token after the name counts";
         ClickCentre(started.Launcher.Control(L"Button1"));
@@ -246,7 +246,7 @@ TEST(LauncherFaultTest, DllsPlantedInTheGameFolderAreNeverLoaded) {
     ASSERT_NE(launcher.WaitForForm(), nullptr);
     ClickCentre(launcher.Control(L"Button1"));
     ASSERT_TRUE(WaitUntil([&] { return GameStarts(folder.Path()).size() == 1; }));
-    ::SendMessageW(launcher.Control(L"Button2"), BM_CLICK, 0, 0);
+    testing_support::Ask(launcher.Control(L"Button2"), BM_CLICK, 0, 0);
     // The process's module list is no witness: Wine lists a DLL of its own
     // under the path where it found a file of that name, so the planted
     // DLL's mark is.
@@ -383,7 +383,7 @@ TEST(LauncherFaultTest, TwoHundredLaunchesInARowLeakNothing) {
     HWND button = started.Launcher.Control(L"Button1");
     // The game is missing, so each launch costs the launcher alone.
     for (int i = 0; i < 20; ++i) {
-        ::SendMessageW(button, BM_CLICK, 0, 0);
+        testing_support::Ask(button, BM_CLICK, 0, 0);
     }
     const TCounts before = CountsOf(started.Launcher);
     ASSERT_GT(before.Handles, 0U);
@@ -392,7 +392,7 @@ TEST(LauncherFaultTest, TwoHundredLaunchesInARowLeakNothing) {
     ASSERT_GT(before.GdiObjects, 0U);
     ASSERT_GT(before.UserObjects, 21U);
     for (int i = 0; i < 200; ++i) {
-        ::SendMessageW(button, BM_CLICK, 0, 0);
+        testing_support::Ask(button, BM_CLICK, 0, 0);
     }
     const TCounts after = CountsOf(started.Launcher);
     EXPECT_LE(after.Handles, before.Handles);

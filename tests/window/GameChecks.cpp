@@ -1,6 +1,7 @@
 #include "GameChecks.h"
 
 #include "LaunchErrors.h"
+#include "ProcessWindows.h"
 #include "WideText.h"
 
 #include <fstream>
@@ -41,7 +42,7 @@ bool ShowsIcon(HWND messageBox) {
          child = ::GetWindow(child, GW_HWNDNEXT)) {
         const LONG style = ::GetWindowLongW(child, GWL_STYLE);
         if ((style & WS_VISIBLE) != 0 && (style & SS_TYPEMASK) == SS_ICON &&
-            ::SendMessageW(child, STM_GETICON, 0, 0) != 0) {
+            testing_support::Ask(child, STM_GETICON, 0, 0) != 0) {
             return true;
         }
     }

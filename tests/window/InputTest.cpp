@@ -73,7 +73,7 @@ struct TRefusedKey {
 
 // The selection of a drop-down box's edit field: its start and end.
 std::pair<int, int> SelectionOf(HWND box) {
-    const auto selection = static_cast<DWORD>(::SendMessageW(box, CB_GETEDITSEL, 0, 0));
+    const auto selection = static_cast<DWORD>(testing_support::Ask(box, CB_GETEDITSEL, 0, 0));
     return {LOWORD(selection), HIWORD(selection)};
 }
 
@@ -105,7 +105,7 @@ TEST_F(LauncherInputTest, DropDownBoxesRefuseTypingButNotTheListOrEditingKeys) {
         };
         for (const auto& key : refused) {
             SCOPED_TRACE(key.Name);
-            ::SendMessageW(box, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+            testing_support::Ask(box, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
             PressKey(key.Key, key.Modifier);
             // Keys are taken in order: once End has moved the caret, the key
             // before it has been handled.
@@ -150,8 +150,8 @@ TEST_F(LauncherInputTest, DroppedListsShowEveryItemAndNoEmptyRow) {
         HWND list = nullptr;
         ASSERT_TRUE(
             WaitUntil([&] { return (list = DroppedList(launcher_->ProcessId())) != nullptr; }));
-        EXPECT_EQ(::SendMessageW(list, LB_GETCOUNT, 0, 0), items);
-        const auto row = static_cast<int>(::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+        EXPECT_EQ(testing_support::Ask(list, LB_GETCOUNT, 0, 0), items);
+        const auto row = static_cast<int>(testing_support::Ask(list, LB_GETITEMHEIGHT, 0, 0));
         RECT client{};
         ::GetClientRect(list, &client);
         EXPECT_EQ(client.bottom, items * row) << "rows of " << row << " pixels";

@@ -149,8 +149,9 @@ HWND TLauncher::WaitForForm() {
         return form != nullptr && ::IsWindowVisible(form) != FALSE;
     });
     // Visible comes before the first paint; its first idle is after it.
-    if (form != nullptr) {
-        ::WaitForInputIdle(process_.Process.get(), static_cast<DWORD>(kPatience.count()));
+    if (form != nullptr &&
+        ::WaitForInputIdle(process_.Process.get(), static_cast<DWORD>(kPatience.count())) != 0) {
+        throw std::runtime_error("Form1 was shown but its thread never waited for input");
     }
     form_ = form;
     return form;
@@ -167,7 +168,7 @@ HWND TLauncher::ControlAt(size_t row) const {
 }
 
 bool TLauncher::IsChecked(form1::TControlName name) const {
-    return ::SendMessageW(Control(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return testing_support::Ask(Control(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 HWND TLauncher::WaitForMessageBox(const std::wstring& caption, std::chrono::milliseconds timeout) {
@@ -191,7 +192,7 @@ std::wstring MessageBoxText(HWND box) {
 }
 
 void PressOk(HWND box) {
-    ::SendMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    testing_support::Ask(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
 }
 
 bool TLauncher::WaitForExit(std::chrono::milliseconds timeout) {
@@ -215,10 +216,10 @@ HWND TLauncher::FocusedWindow() const {
 std::wstring TextOf(HWND hwnd) {
     // GetWindowText would read only the stored caption of another process's
     // window, not what an edit field or a drop-down box shows.
-    const auto length = ::SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    const auto length = testing_support::Ask(hwnd, WM_GETTEXTLENGTH, 0, 0);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(
-        ::SendMessageW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    text.resize(static_cast<size_t>(testing_support::Ask(hwnd, WM_GETTEXT, text.size(),
+                                                         reinterpret_cast<LPARAM>(text.data()))));
     return text;
 }
 
@@ -287,7 +288,9 @@ void ClickCentre(HWND hwnd) {
 
 void Activate(HWND form) {
     ::SetForegroundWindow(form);
-    WaitUntil([&] { return ::GetForegroundWindow() == form; });
+    if (!WaitUntil([&] { return ::GetForegroundWindow() == form; })) {
+        throw std::runtime_error("the window never came to the foreground");
+    }
 }
 
 void SetSystemDpi(DWORD dpi) {

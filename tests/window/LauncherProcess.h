@@ -39,7 +39,8 @@ class TLauncher {
     TLauncher& operator=(const TLauncher&) = delete;
     ~TLauncher();
 
-    // Form1, once it is visible and idle; null if it does not come.
+    // Form1, once it is visible and idle; null if it does not come. Throws
+    // when it is shown but never waits for input.
     HWND WaitForForm();
     // A message box of the launcher with this caption; null if none comes.
     HWND WaitForMessageBox(const std::wstring& caption,
@@ -116,6 +117,7 @@ std::wstring Widen(std::string_view text);
 void PressKey(WORD key, WORD modifier = 0);
 void ClickAt(POINT screen);
 void ClickCentre(HWND hwnd);
+// Brings the window to the foreground; throws when it does not come.
 void Activate(HWND form);
 
 // The text a message box shows.

@@ -71,12 +71,12 @@ std::string Describe(const RECT& box) {
 
 std::vector<std::wstring> ItemsOf(HWND comboBox) {
     std::vector<std::wstring> items;
-    const auto count = ::SendMessageW(comboBox, CB_GETCOUNT, 0, 0);
+    const auto count = testing_support::Ask(comboBox, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        std::wstring item(static_cast<size_t>(::SendMessageW(comboBox, CB_GETLBTEXTLEN, i, 0)) + 1,
-                          L'\0');
-        item.resize(static_cast<size_t>(
-            ::SendMessageW(comboBox, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+        std::wstring item(
+            static_cast<size_t>(testing_support::Ask(comboBox, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+        item.resize(static_cast<size_t>(testing_support::Ask(
+            comboBox, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
         items.push_back(item);
     }
     return items;
@@ -253,7 +253,7 @@ TEST_P(Form1LayoutTest, EveryControlStandsWhereTheDescriptionPutsItScaledByTheRu
             EXPECT_EQ(ItemsOf(control), described.Items);
         }
         if (kind == L"Button") {
-            EXPECT_EQ(::SendMessageW(control, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+            EXPECT_EQ(testing_support::Ask(control, BM_GETCHECK, 0, 0), BST_UNCHECKED);
         }
         EXPECT_EQ(::IsWindowEnabled(control) != FALSE, described.Enabled);
         const bool shown = (::GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0;
@@ -357,11 +357,12 @@ std::vector<std::wstring> ChoicesOf(const TLauncher& launcher) {
          {form1::TControlName(L"CheckBox1"), form1::TControlName(L"CheckBox2"),
           form1::TControlName(L"CheckBox3"), form1::TControlName(L"CheckBox4"),
           form1::TControlName(L"CheckBox5"), form1::TControlName(L"CheckBox6")}) {
-        shown.push_back(std::to_wstring(::SendMessageW(launcher.Control(name), BM_GETCHECK, 0, 0)));
+        shown.push_back(
+            std::to_wstring(testing_support::Ask(launcher.Control(name), BM_GETCHECK, 0, 0)));
     }
     shown.push_back(std::to_wstring(::IsWindowEnabled(launcher.Control(L"LabeledEdit1"))));
-    shown.push_back(
-        std::to_wstring(::SendMessageW(launcher.Control(L"PageControl1"), TCM_GETCURSEL, 0, 0)));
+    shown.push_back(std::to_wstring(
+        testing_support::Ask(launcher.Control(L"PageControl1"), TCM_GETCURSEL, 0, 0)));
     shown.push_back(std::to_wstring(::IsWindowVisible(launcher.Control(L"Дополнительные"))));
     return shown;
 }

@@ -44,7 +44,7 @@ TEST(PlantedFailureTest, FailureInAnEventIsReportedAndTheWindowCarriesOn) {
     EXPECT_TRUE(::IsWindowVisible(form));
     HWND checkBox = launcher.Control(L"CheckBox6");
     HWND name = launcher.Control(L"LabeledEdit1");
-    ::SendMessageW(checkBox, BM_CLICK, 0, 0);
+    testing_support::Ask(checkBox, BM_CLICK, 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(name) != FALSE; }))
         << "the window still answers its controls";
     ClickCentre(launcher.Control(L"Button1"));

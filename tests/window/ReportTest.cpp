@@ -51,7 +51,7 @@ TEST(ErrorReportTest, StaysUpWhileAQuitIsPendingAndKeepsTheQuit) {
     wchar_t text[64] = {};
     ::GetWindowTextW(::GetDlgItem(box, 0xFFFF), text, 64);
     EXPECT_STREQ(text, L"Planted failure.");
-    ::SendMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    testing_support::Ask(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
     reporter.join();
     EXPECT_TRUE(quitAfter);
     EXPECT_EQ(exitCode, 3U);
