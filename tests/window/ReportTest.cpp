@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -28,10 +29,39 @@ HWND WaitForBox(const std::wstring& caption) {
     return nullptr;
 }
 
+// A thread that shows a report, joined however the test ends: a box it
+// still shows then is closed first.
+class TReporter {
+  public:
+    template <typename TShow>
+    explicit TReporter(TShow show)
+        : thread_([this, show] {
+              show();
+              finished_ = true;
+          }) {}
+    TReporter(const TReporter&) = delete;
+    TReporter& operator=(const TReporter&) = delete;
+    ~TReporter() {
+        while (!finished_) {
+            if (HWND box =
+                    testing_support::FindWindowOf(::GetCurrentProcessId(), L"#32770", nullptr)) {
+                ::PostMessageW(box, WM_CLOSE, 0, 0);
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+    // Waits for the thread to end.
+    void Join() { thread_.join(); }
+
+  private:
+    std::atomic<bool> finished_{false};
+    std::jthread thread_;
+};
+
 TEST(ErrorReportTest, StaysUpWhileAQuitIsPendingAndKeepsTheQuit) {
     bool quitAfter = false;
     WPARAM exitCode = 0;
-    std::thread reporter([&] {
+    TReporter reporter([&] {
         ::PostQuitMessage(3);
         window::ShowErrorReport(nullptr, L"Planted failure");
         MSG quit{};
@@ -40,7 +70,7 @@ TEST(ErrorReportTest, StaysUpWhileAQuitIsPendingAndKeepsTheQuit) {
     });
     // The caption is the executable's name without its extension.
     HWND box = WaitForBox(L"window_unit_tests");
-    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box, nullptr) << "no report box stands";
     // The box's loop takes a message, and then another: a quit it took in
     // between would have closed it.
     DWORD_PTR ignored = 0;
@@ -52,7 +82,7 @@ TEST(ErrorReportTest, StaysUpWhileAQuitIsPendingAndKeepsTheQuit) {
     ::GetWindowTextW(::GetDlgItem(box, 0xFFFF), text, 64);
     EXPECT_STREQ(text, L"Planted failure.");
     testing_support::Ask(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-    reporter.join();
+    reporter.Join();
     EXPECT_TRUE(quitAfter);
     EXPECT_EQ(exitCode, 3U);
 }
