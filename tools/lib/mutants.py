@@ -1,10 +1,13 @@
 """Plants each fault of tests/mutants.txt in a scratch copy of the sources,
-builds incrementally and runs the suites that can see it. Run through
+builds incrementally and runs the tests written to catch it. Run through
 tools/mutants, which installs what is missing and starts a display.
 
-A fault is KILLED when a suite fails with it (the first failing test is
-named), SURVIVED when every suite passes.
+A fault is KILLED only when one of its tests fails on an assertion: a
+GoogleTest check that names its file and line, or a checking script's own
+"exit 1". Anything else (a crash, an exception, a hang, the time limit, a
+build that fails) is reported for what it is and counts as not killed.
 """
+import fnmatch
 import json
 import os
 import re
@@ -17,12 +20,13 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent.parent
 LIST = ROOT / "tests" / "mutants.txt"
 SCRATCH = ROOT / "build" / "mutants" / "src"
-# A suite that hangs with a fault has seen it; one that runs this long hangs.
+# A suite that runs this long hangs: that sees no fault.
 SUITE_LIMIT_S = 900
 
 # The targets each suite of the Windows build needs, by its CTest name.
 CLANG_TARGETS = {
     "settings_tests": ["settings_tests"],
+    "package_runs": ["window_tests", "release"],
     "settings_tests_planted_link": ["settings_tests"],
     "settings_tests_disk_full": ["settings_tests"],
     "settings_tests_cp1251": ["settings_tests"],
@@ -40,13 +44,26 @@ class Edit:
     after: str = None
 
 
+# The suites that are scripts rather than GoogleTest programs: their
+# "exit 1" is their assertion.
+SCRIPT_SUITES = {"in_place_kill", "package_unpack"}
+
+
 @dataclass
 class Fault:
     name: str
     what: str
     edits: list = field(default_factory=list)
-    # (suite, gtest filter or None)
+    # (suite, the GoogleTest filter naming its tests, or None for a script)
     checks: list = field(default_factory=list)
+
+
+@dataclass
+class Outcome:
+    """How a run of a fault's tests ended: passed, asserted (by the test
+    named in `detail`) or anything else (`detail` says what)."""
+    kind: str
+    detail: str = ""
 
 
 def parse_list():
@@ -60,12 +77,12 @@ def parse_list():
             continue
         key, _, value = line.partition(" ")
         value = value.rstrip()
-        if not faults or key not in ("file", "from", "to", "check"):
+        if not faults or key not in ("file", "from", "to", "test"):
             raise SystemExit(f"{LIST}:{number}: cannot read '{line}'")
         fault = faults[-1]
         if key == "file":
             fault.edits.append(Edit(value))
-        elif not fault.edits and key != "check":
+        elif not fault.edits and key != "test":
             raise SystemExit(f"{LIST}:{number}: '{key}' before the fault's 'file'")
         elif key in ("from", "to"):
             # Lines of the same key in a row are lines of one text.
@@ -76,13 +93,16 @@ def parse_list():
         else:
             for check in value.split():
                 suite, _, only = check.partition(":")
+                if (suite in SCRIPT_SUITES) == bool(only):
+                    raise SystemExit(f"{LIST}:{number}: '{check}': a GoogleTest suite names its "
+                                     "tests after a colon, a script names none")
                 fault.checks.append((suite, only or None))
     names = [fault.name for fault in faults]
     for fault in faults:
         complete = fault.edits and all(edit.before for edit in fault.edits) and fault.checks
         if not complete or names.count(fault.name) > 1:
             raise SystemExit(f"{LIST}: fault '{fault.name}' needs a name of its own, "
-                             "a 'file' and 'from' for each edit, and a 'check'")
+                             "a 'file' and 'from' for each edit, and a 'test'")
     return faults
 
 
@@ -133,19 +153,40 @@ def build(preset, targets):
     return done.returncode == 0, done.stdout
 
 
-def first_failure(output, fallback):
+def named(test, only):
+    """Whether a GoogleTest filter of positive patterns names the test."""
+    return any(fnmatch.fnmatchcase(test, pattern) for pattern in only.split(":"))
+
+
+def gtest_outcome(output, returncode, only):
+    """Reads a GoogleTest run: each failed test with what its output between
+    its RUN and FAILED lines says."""
+    current, lines, others = None, [], []
     for line in output.splitlines():
-        found = re.match(r"\[  FAILED  \] (\S+)", line)
-        if found:
-            return found.group(1).rstrip(",")
-    return fallback
+        started = re.match(r"\[ RUN      \] (\S+)", line)
+        failed = re.match(r"\[  FAILED  \] ([^\s,]+)", line)
+        if started:
+            current, lines = started.group(1), []
+        elif re.match(r"\[       OK \] ", line):
+            current = None
+        elif failed and failed.group(1) == current:
+            asserted = any(re.search(r"\S:\d+: Failure$", text) for text in lines)
+            thrown = any("C++ exception" in text or "SEH exception" in text for text in lines)
+            if asserted and not thrown and named(current, only):
+                return Outcome("asserted", current)
+            others.append(current + (" threw" if thrown else "" if asserted else " failed"))
+            current = None
+        elif current:
+            lines.append(line)
+    if returncode == 0:
+        return Outcome("passed")
+    if current:
+        return Outcome("other", f"crashed in {current} (exit code {returncode})")
+    return Outcome("other", ", ".join(others) or f"exit code {returncode}")
 
 
 def gtest_arguments(only):
-    arguments = ["--gtest_fail_fast", "--gtest_brief=1"]
-    if only:
-        arguments.append(f"--gtest_filter={only}")
-    return arguments
+    return ["--gtest_fail_fast", f"--gtest_filter={only}"]
 
 
 def run_fixtures(tests, names):
@@ -155,7 +196,7 @@ def run_fixtures(tests, names):
 
 
 def run_suite(tests, suite, only):
-    """Runs one suite; gives the failing test, or None when it passes."""
+    """Runs the named tests of one suite; gives their Outcome."""
     if suite == "native":
         ok, log = build("native", ["settings_tests"])
         if not ok:
@@ -170,7 +211,8 @@ def run_suite(tests, suite, only):
             raise BuildFailure(log)
         test = tests[suite]
         command = list(test["command"])
-        if command[-1].startswith("--gtest") or command[-1].endswith("tests.exe"):
+        if only:
+            command = [part for part in command if not part.startswith("--gtest_filter")]
             command += gtest_arguments(only)
         environment = dict(item.split("=", 1) for item in test["environment"])
         setups = {name for name, other in tests.items()
@@ -188,12 +230,20 @@ def run_suite(tests, suite, only):
         # scratch build's own.
         prefix = SCRATCH / "build" / "clang" / "wine"
         run(["wineserver", "-k"], env={**os.environ, "WINEPREFIX": str(prefix)})
-        return f"{suite} (hung)"
+        return Outcome("other", f"{suite} hung: no end within {SUITE_LIMIT_S} s")
     finally:
         run_fixtures(tests, cleanups)
-    if done.returncode == 0:
-        return None
-    return f"{suite}: {first_failure(done.stdout, 'exit code ' + str(done.returncode))}"
+    if only:
+        outcome = gtest_outcome(done.stdout, done.returncode, only)
+    elif done.returncode == 0:
+        outcome = Outcome("passed")
+    elif done.returncode == 1:
+        last = [line for line in done.stdout.splitlines() if line.strip()]
+        outcome = Outcome("asserted", last[-1] if last else "exit 1")
+    else:
+        outcome = Outcome("other", f"exit code {done.returncode}")
+    outcome.detail = f"{suite}: {outcome.detail}"
+    return outcome
 
 
 class BuildFailure(Exception):
@@ -239,27 +289,34 @@ def main(names):
         for suite, _ in fault.checks:
             if suite != "native" and suite not in CLANG_TARGETS:
                 raise SystemExit(f"{fault.name}: no suite called '{suite}'")
-    # Without a fault every suite must pass, or a failure would prove nothing.
-    print("Without a fault:", flush=True)
+    # Without a fault every test must pass, twice, or a failure would prove
+    # nothing: a test that fails now and then shows here.
+    print("Without a fault, twice:", flush=True)
     for check in sorted({check for fault in faults for check in fault.checks},
                         key=lambda check: (check[0], check[1] or "")):
-        try:
-            failure = run_suite(tests, *check)
-        except BuildFailure as failure:
-            raise SystemExit(f"  the sources do not build without a fault\n{failure}") from failure
-        if failure:
-            raise SystemExit(f"  {check[0]} fails without a fault: {failure}")
-    print("  every suite passes", flush=True)
+        for _ in range(2):
+            try:
+                outcome = run_suite(tests, *check)
+            except BuildFailure as failure:
+                raise SystemExit(
+                    f"  the sources do not build without a fault\n{failure}") from failure
+            if outcome.kind != "passed":
+                raise SystemExit(f"  fails without a fault: {outcome.detail}")
+    print("  every test passes", flush=True)
     killed = survived = 0
     for fault in faults:
         started = time.monotonic()
         originals = plant(fault)
+        seen = []
+        verdict = None
         try:
-            verdict = None
             for suite, only in fault.checks:
-                verdict = run_suite(tests, suite, only)
-                if verdict:
+                outcome = run_suite(tests, suite, only)
+                if outcome.kind == "asserted":
+                    verdict = outcome.detail
                     break
+                if outcome.kind == "other":
+                    seen.append(outcome.detail)
         except BuildFailure as failure:
             print(f"{fault.name}: does not build\n{failure}", flush=True)
             raise SystemExit(1) from failure
@@ -271,7 +328,8 @@ def main(names):
             print(f"KILLED    {fault.name} ({seconds:.0f} s) by {verdict}", flush=True)
         else:
             survived += 1
-            print(f"SURVIVED  {fault.name} ({seconds:.0f} s): {fault.what}", flush=True)
+            why = f"; instead: {'; '.join(seen)}" if seen else ""
+            print(f"SURVIVED  {fault.name} ({seconds:.0f} s): {fault.what}{why}", flush=True)
     print(f"{killed} killed, {survived} survived")
     return 0 if survived == 0 else 1
 
