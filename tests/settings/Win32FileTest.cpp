@@ -18,12 +18,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -109,21 +112,65 @@ TEST_P(LockedFileTest, IsReadIfItMayBeButNeverReplaced) {
 INSTANTIATE_TEST_SUITE_P(Cases, LockedFileTest, testing::ValuesIn(kLockCases),
                          testing_support::TCaseName());
 
-// A scanner, an indexer or a backup tool holding a file for a moment, on a
-// thread of its own, while the launcher reads or saves it.
+// A scanner, an indexer or a backup tool holding launcher.cfg on a thread of
+// its own while the launcher reads or saves it. It lets go once the system
+// has refused the launcher's open of the file for sharing eight times: the
+// launcher, which pauses 20 ms between tries, has then waited the hold out
+// for more than a tenth of a second. Unmet, it lets go when it ends.
 class TBriefHold {
   public:
-    TBriefHold(const wchar_t* name, DWORD access, DWORD share, std::chrono::milliseconds time)
-        : file_(::CreateFileW(name, access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr)),
-          release_([this, time] {
-              std::this_thread::sleep_for(time);
+    TBriefHold(DWORD access, DWORD share)
+        : file_(::CreateFileW(L"launcher.cfg", access, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)),
+          open_("kernel32.dll", "CreateFileW", reinterpret_cast<void*>(&Open)),
+          release_([this](const std::stop_token& stop) {
+              std::unique_lock lock(mutex_);
+              met_.wait(lock, stop, [this] { return refusals_ >= kRefusalsHeld; });
               file_.reset();
-          }) {}
+          }) {
+        current_ = this;
+    }
+    TBriefHold(const TBriefHold&) = delete;
+    TBriefHold& operator=(const TBriefHold&) = delete;
+    ~TBriefHold() {
+        release_.request_stop();
+        release_.join();
+        current_ = nullptr;
+    }
+
     [[nodiscard]] bool Holds() const { return static_cast<bool>(file_); }
+    // How often the launcher's open of the file was refused for sharing.
+    [[nodiscard]] int Refusals() {
+        const std::lock_guard lock(mutex_);
+        return refusals_;
+    }
 
   private:
+    static HANDLE WINAPI Open(LPCWSTR name, DWORD access, DWORD share,
+                              LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                              HANDLE model) {
+        HANDLE file = current_->open_.Original<decltype(&::CreateFileW)>()(
+            name, access, share, security, disposition, flags, model);
+        const DWORD error = ::GetLastError();
+        if (file == INVALID_HANDLE_VALUE && error == ERROR_SHARING_VIOLATION &&
+            std::wstring_view(name) == L"launcher.cfg") {
+            {
+                const std::lock_guard lock(current_->mutex_);
+                ++current_->refusals_;
+            }
+            current_->met_.notify_all();
+        }
+        ::SetLastError(error);
+        return file;
+    }
+
+    static constexpr int kRefusalsHeld = 8;
+    static inline TBriefHold* current_ = nullptr;
     TUniqueFile file_;
+    testing_support::TImportHook open_;
+    std::mutex mutex_;
+    std::condition_variable_any met_;
+    int refusals_ = 0;
     std::jthread release_;
 };
 
@@ -131,13 +178,15 @@ struct THoldCase {
     const char* Name;
     DWORD Access;
     DWORD Share;
+    // Whether reading, which shares reading, meets the hold at all.
+    bool HoldsReading;
 };
 
 const THoldCase kHoldCases[] = {
     {"reader sharing everything", GENERIC_READ,
-     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
-    {"reader not sharing delete", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE},
-    {"writer", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false},
+    {"reader not sharing delete", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, false},
+    {"writer", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true},
 };
 
 class BriefHoldTest : public testing::TestWithParam<THoldCase> {};
@@ -146,14 +195,18 @@ TEST_P(BriefHoldTest, IsWaitedForWhenReadingAndSaving) {
     const TGameFolder folder;
     folder.Write("launcher.cfg", kOldBytes);
     {
-        const TBriefHold hold(L"launcher.cfg", GetParam().Access, GetParam().Share, 300ms);
+        TBriefHold hold(GetParam().Access, GetParam().Share);
         ASSERT_TRUE(hold.Holds());
-        EXPECT_EQ(ReadSettingsText(), u"/W800 /H600 /REFRESH:60 //nosound");
+        std::u16string text;
+        EXPECT_EQ(ErrorOf([&] { text = ReadSettingsText(); }), u"(no failure)");
+        EXPECT_EQ(text, u"/W800 /H600 /REFRESH:60 //nosound");
+        EXPECT_EQ(hold.Refusals() > 0, GetParam().HoldsReading) << "the read met the hold";
     }
     {
-        const TBriefHold hold(L"launcher.cfg", GetParam().Access, GetParam().Share, 300ms);
+        TBriefHold hold(GetParam().Access, GetParam().Share);
         ASSERT_TRUE(hold.Holds());
-        WriteSettingsFile(kNewLine);
+        EXPECT_EQ(ErrorOf([] { WriteSettingsFile(kNewLine); }), u"(no failure)");
+        EXPECT_GT(hold.Refusals(), 0) << "the save met the hold";
     }
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
     EXPECT_EQ(folder.Listing(), "launcher.cfg ");
