@@ -316,7 +316,8 @@ TEST(PlantedLinkTest, SymbolicLinkIsNotWrittenThrough) {
 // The calls a save makes that change a file or reach the disk, in the order
 // it makes them: what a power cut or a kill between two of them would leave
 // depends on that order. Each names its file by the order in which the save
-// first touched it (A, B, ...) and a write its size. The first
+// first touched it (A, B, ...), a write its size and offset, and setting the
+// end the size it gives the file. The first
 // `deniedRenames` renames are refused as Windows refuses a rename over a
 // file that a reader holds: access denied.
 class TFileCallLog {
@@ -326,6 +327,7 @@ class TFileCallLog {
           write_("kernel32.dll", "WriteFile", reinterpret_cast<void*>(&Write)),
           flush_("kernel32.dll", "FlushFileBuffers", reinterpret_cast<void*>(&Flush)),
           end_("kernel32.dll", "SetEndOfFile", reinterpret_cast<void*>(&End)),
+          seek_("kernel32.dll", "SetFilePointerEx", reinterpret_cast<void*>(&Seek)),
           information_("kernel32.dll", "SetFileInformationByHandle",
                        reinterpret_cast<void*>(&Information)) {
         current_ = this;
@@ -348,7 +350,12 @@ class TFileCallLog {
 
     static BOOL WINAPI Write(HANDLE file, LPCVOID bytes, DWORD size, LPDWORD written,
                              LPOVERLAPPED overlapped) {
-        current_->Note(file, "write " + std::to_string(size));
+        const std::string offset =
+            overlapped == nullptr
+                ? "the file pointer"
+                : std::to_string((static_cast<std::uint64_t>(overlapped->OffsetHigh) << 32U) |
+                                 overlapped->Offset);
+        current_->Note(file, "write " + std::to_string(size) + " at " + offset);
         return current_->write_.Original<decltype(&::WriteFile)>()(file, bytes, size, written,
                                                                    overlapped);
     }
@@ -357,8 +364,13 @@ class TFileCallLog {
         return current_->flush_.Original<decltype(&::FlushFileBuffers)>()(file);
     }
     static BOOL WINAPI End(HANDLE file) {
-        current_->Note(file, "end");
+        LARGE_INTEGER at{};
+        current_->seek_.Original<decltype(&::SetFilePointerEx)>()(file, {}, &at, FILE_CURRENT);
+        current_->Note(file, "end at " + std::to_string(at.QuadPart));
         return current_->end_.Original<decltype(&::SetEndOfFile)>()(file);
+    }
+    static BOOL WINAPI Seek(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER at, DWORD from) {
+        return current_->seek_.Original<decltype(&::SetFilePointerEx)>()(file, distance, at, from);
     }
     static BOOL WINAPI Information(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information,
                                    DWORD size) {
@@ -384,6 +396,7 @@ class TFileCallLog {
     testing_support::TImportHook write_;
     testing_support::TImportHook flush_;
     testing_support::TImportHook end_;
+    testing_support::TImportHook seek_;
     testing_support::TImportHook information_;
 };
 
@@ -398,7 +411,8 @@ TEST(Win32SettingsFileTest, NewFileReachesTheDiskWholeBeforeItTakesTheName) {
     }
     // The old file (never written) is only looked at; the new one, A, is
     // given its attributes, written, flushed, and then renamed.
-    const std::vector<std::string> expected = {"attributes A", "write 26 A", "flush A", "rename A"};
+    const std::vector<std::string> expected = {"attributes A", "write 26 at 0 A", "flush A",
+                                               "rename A"};
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
 }
@@ -481,7 +495,7 @@ TEST(Win32SettingsFileTest, RenameRefusedWhileTheFileIsHeldIsTriedAgain) {
         calls = log.Calls();
     }
     const std::vector<std::string> expected = {
-        "attributes A",      "write 26 A",        "flush A", "rename A (denied)",
+        "attributes A",      "write 26 at 0 A",   "flush A", "rename A (denied)",
         "rename A (denied)", "rename A (denied)", "rename A"};
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
@@ -524,7 +538,8 @@ TEST(SmallDiskTest, InPlaceWriteThatRunsOutOfSpaceKeepsTheOldLine) {
     const std::u16string huge =
         u"/W1024 /H768 /REFRESH:75 /HOST /NAME:" + std::u16string(200000, u'N');
     EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(huge); }), u"Stream write error");
-    EXPECT_EQ(ReadSettingsText(), u"/W800 /H600 /REFRESH:60 /OLD");
+    // The room taken beyond the old end is given back.
+    EXPECT_EQ(testing_support::ReadWholeFile("launcher.cfg"), "/W800 /H600 /REFRESH:60 /OLD\r\n");
     // Shorter and longer lines, each written whole over the last.
     for (const std::u16string line :
          {u"/W1 /H2 /REFRESH:3", u"/W1024 /H768 /REFRESH:75 //nosound"}) {
@@ -563,13 +578,14 @@ TEST(SmallDiskTest, InPlaceWriteReachesTheDiskStepByStep) {
     // 2 zero bytes after the old 20, the new line's last 14 bytes after
     // them, then its first 22 over the old line and the zeros.
     const std::vector<std::string> expectedGrowing = {
-        "write 2 A", "write 14 A", "flush A", "write 22 A", "flush A", "end A", "flush A"};
+        "write 2 at 20 A", "write 14 at 22 A", "flush A", "write 22 at 0 A",
+        "flush A",         "end at 36 A",      "flush A"};
     EXPECT_EQ(growing, expectedGrowing);
     // 20 bytes and the zero byte over the old 36.
-    const std::vector<std::string> expectedShrinking = {"write 21 A", "flush A", "end A",
+    const std::vector<std::string> expectedShrinking = {"write 21 at 0 A", "flush A", "end at 20 A",
                                                         "flush A"};
     EXPECT_EQ(shrinking, expectedShrinking);
-    EXPECT_EQ(ReadSettingsText(), shorter);
+    EXPECT_EQ(testing_support::ReadWholeFile("launcher.cfg"), "/W1 /H2 /REFRESH:3\r\n");
     std::filesystem::current_path(previous);
 }
 
