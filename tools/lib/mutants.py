@@ -167,7 +167,7 @@ def gtest_outcome(output, returncode, only):
         failed = re.match(r"\[  FAILED  \] ([^\s,]+)", line)
         if started:
             current, lines = started.group(1), []
-        elif re.match(r"\[       OK \] ", line):
+        elif re.match(r"\[ +(OK|SKIPPED) \] ", line):
             current = None
         elif failed and failed.group(1) == current:
             asserted = any(re.search(r"\S:\d+: Failure$", text) for text in lines)
