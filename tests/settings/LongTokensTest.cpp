@@ -5,6 +5,7 @@
 
 #include "CaseName.h"
 #include "GameFolder.h"
+#include "LaunchErrors.h"
 #include "OptionTokens.h"
 #include "Printing.h"
 #include "SettingsFile.h"
@@ -18,6 +19,7 @@
 namespace settings {
 namespace {
 
+using testing_support::ErrorOf;
 using testing_support::kEditBoxLimit;
 using testing_support::ShownAtStart;
 using testing_support::TGameFolder;
@@ -45,7 +47,7 @@ std::vector<TLaunchSettings> ReadInPieces(const std::string& bytes) {
     folder.Write("launcher.cfg", bytes);
     std::vector<TLaunchSettings> read;
     TLaunchSettings whole = ShownAtStart();
-    ReadSettingsFile(whole);
+    EXPECT_EQ(ErrorOf([&] { ReadSettingsFile(whole); }), u"(no failure)");
     read.push_back(whole);
     for (const size_t pieceSize : {size_t{7}, size_t{4096}}) {
         TLaunchSettings settings = ShownAtStart();

@@ -32,7 +32,10 @@ TEST(WriteSettingsFileTest, WritesTheLineWithCrLfAndNothingElse) {
     const TGameFolder folder;
     folder.Write("launcher.cfg",
                  "/W1600 /H1200 /REFRESH:80 //nomovies //NOHUD and a much longer old line\r\n");
-    WriteSettingsFile(u"/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo");
+    EXPECT_EQ(ErrorOf([&] {
+                  WriteSettingsFile(u"/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo");
+              }),
+              u"(no failure)");
     EXPECT_EQ(folder.Read("launcher.cfg"),
               "/W1024 /H768 /REFRESH:75 //nosound /HOST /NAME:Gizmo\r\n");
     EXPECT_EQ(folder.Listing(), "launcher.cfg ");
@@ -40,7 +43,7 @@ TEST(WriteSettingsFileTest, WritesTheLineWithCrLfAndNothingElse) {
 
 TEST(WriteSettingsFileTest, CreatesAMissingFile) {
     const TGameFolder folder;
-    CreateSettingsFile(u"/W800 /H600 /REFRESH:60");
+    EXPECT_EQ(ErrorOf([&] { CreateSettingsFile(u"/W800 /H600 /REFRESH:60"); }), u"(no failure)");
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W800 /H600 /REFRESH:60\r\n");
 }
 
@@ -48,15 +51,15 @@ TEST(WriteSettingsFileTest, LineBreaksInsideTheLineMakeLinesOfTheirOwn) {
     const TGameFolder folder;
     const TLaunchSettings trailing{
         .Resolution = u"800x600", .Refresh = u"60 Гц", .LongNick = true, .Nick = u"Gizmo\r\n"};
-    CreateSettingsFile(ComposeOptionLine(trailing));
+    EXPECT_EQ(ErrorOf([&] { CreateSettingsFile(ComposeOptionLine(trailing)); }), u"(no failure)");
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W800 /H600 /REFRESH:60 /HOST /NAME:Gizmo\r\n");
 
     const TLaunchSettings middle{
         .Resolution = u"800x600", .Refresh = u"60 Гц", .LongNick = true, .Nick = u"Giz\r\nmo"};
-    WriteSettingsFile(ComposeOptionLine(middle));
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(ComposeOptionLine(middle)); }), u"(no failure)");
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W800 /H600 /REFRESH:60 /HOST /NAME:Giz\r\nmo\r\n");
 
-    WriteSettingsFile(u"a\nb\rc\0dropped"s);
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(u"a\nb\rc\0dropped"s); }), u"(no failure)");
     EXPECT_EQ(folder.Read("launcher.cfg"), "a\r\nb\r\nc\r\n");
 }
 
@@ -107,7 +110,7 @@ TEST(WriteSettingsFileTest, RemovesTheNewFilesOfEndedLaunchersOnly) {
     const std::string folderName = "launcher.cfg." + dead + ".7.tmp";
     std::filesystem::create_directory(folder.Path() / folderName);
 
-    CreateSettingsFile(u"/W1024 /H768 /REFRESH:75");
+    EXPECT_EQ(ErrorOf([&] { CreateSettingsFile(u"/W1024 /H768 /REFRESH:75"); }), u"(no failure)");
 
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
     for (const auto& name : removed) {
@@ -137,11 +140,11 @@ TEST(ReadSettingsFileTest, RestoresTheWrittenSettings) {
                                  .HudOff = true,
                                  .LongNick = true,
                                  .Nick = u"Gizmo"};
-    CreateSettingsFile(ComposeOptionLine(stored));
+    EXPECT_EQ(ErrorOf([&] { CreateSettingsFile(ComposeOptionLine(stored)); }), u"(no failure)");
     EXPECT_EQ(folder.Read("launcher.cfg"),
               "/W1280 /H1024 /REFRESH:75 //nomovies //NOHUD /HOST /NAME:Gizmo\r\n");
     TLaunchSettings shown = ShownAtStart();
-    ReadSettingsFile(shown);
+    EXPECT_EQ(ErrorOf([&] { ReadSettingsFile(shown); }), u"(no failure)");
     EXPECT_EQ(shown, stored);
 }
 
@@ -149,15 +152,15 @@ TEST(ReadSettingsFileTest, UnicodeFilesAreReadAndWrittenBackInTheCodePage) {
     const TGameFolder folder;
     folder.Write("launcher.cfg", "\xEF\xBB\xBF/W800 /H600 /REFRESH:75 //nosound\r\n");
     TLaunchSettings settings = ShownAtStart();
-    ReadSettingsFile(settings);
+    EXPECT_EQ(ErrorOf([&] { ReadSettingsFile(settings); }), u"(no failure)");
     EXPECT_EQ(settings,
               (TLaunchSettings{.Resolution = u"800x600", .Refresh = u"75 Гц", .NoSound = true}));
-    WriteSettingsFile(ComposeOptionLine(settings));
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(ComposeOptionLine(settings)); }), u"(no failure)");
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W800 /H600 /REFRESH:75 //nosound\r\n");
 
     folder.Write("launcher.cfg", "\xFE\xFF\0/\0W\0001\0002\0 \0/\0H\0003\0004"s);
     settings = {};
-    ReadSettingsFile(settings);
+    EXPECT_EQ(ErrorOf([&] { ReadSettingsFile(settings); }), u"(no failure)");
     EXPECT_EQ(settings.Resolution, u"12x34");
 }
 
@@ -171,7 +174,7 @@ TEST(ReadSettingsFileTest, InvalidUtf8ChangesNothingAndIsNoFailure) {
         folder.Write("launcher.cfg", bytes);
         TLaunchSettings settings = ShownAtStart();
         const TLaunchSettings before = settings;
-        ReadSettingsFile(settings);
+        EXPECT_EQ(ErrorOf([&] { ReadSettingsFile(settings); }), u"(no failure)");
         EXPECT_EQ(settings, before) << bytes.size() << " bytes";
     }
 }
@@ -259,7 +262,7 @@ TEST_P(NulAtPieceEdgeTest, EndsTheTextWhereverThePiecesAreCut) {
             EXPECT_EQ(ReadSettingsText(pieceSize), text) << where;
             EXPECT_EQ(testing_support::DecodeWholeText(bytes), text) << where;
             TLaunchSettings settings = ShownAtStart();
-            ReadSettingsFile(settings);
+            EXPECT_EQ(ErrorOf([&] { ReadSettingsFile(settings); }), u"(no failure)");
             EXPECT_EQ(
                 settings,
                 (TLaunchSettings{.Resolution = u"1024x768", .Refresh = u"60 Гц", .NoSound = true}))

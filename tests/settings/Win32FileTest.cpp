@@ -282,7 +282,7 @@ TEST_P(PlantedNameTest, IsNeitherWrittenThroughNorInTheWay) {
         const TKnownNewName known;
         const TUniqueFile held = GetParam().Plant(outside);
         ASSERT_EQ(folder.Listing(), plantedBefore);
-        WriteSettingsFile(kNewLine);
+        EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(kNewLine); }), u"(no failure)");
         EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
     }
     EXPECT_EQ(outsideFolder.Read(outside.filename()), "the player's own bytes");
@@ -304,7 +304,7 @@ TEST(PlantedLinkTest, SymbolicLinkIsNotWrittenThrough) {
     ASSERT_EQ(listing, "launcher.cfg launcher.cfg.4242.7.tmp ");
     {
         const TKnownNewName known;
-        CreateSettingsFile(kNewLine);
+        EXPECT_EQ(ErrorOf([&] { CreateSettingsFile(kNewLine); }), u"(no failure)");
     }
     std::filesystem::current_path(previous);
     EXPECT_EQ(testing_support::ReadWholeFile(root / "game" / "launcher.cfg"),
@@ -406,7 +406,7 @@ TEST(Win32SettingsFileTest, NewFileReachesTheDiskWholeBeforeItTakesTheName) {
     std::vector<std::string> calls;
     {
         const TFileCallLog log;
-        WriteSettingsFile(kNewLine);
+        EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(kNewLine); }), u"(no failure)");
         calls = log.Calls();
     }
     // The old file (never written) is only looked at; the new one, A, is
@@ -472,7 +472,7 @@ TEST_P(NulEndTest, NothingAfterTheNulIsReadUnlessItMustBeChecked) {
     std::uint64_t read = 0;
     {
         const TBytesRead bytes;
-        ReadSettingsFile(settings);
+        EXPECT_EQ(ErrorOf([&] { ReadSettingsFile(settings); }), u"(no failure)");
         read = bytes.Count();
     }
     EXPECT_EQ(settings.Resolution, u"800x600");
@@ -491,7 +491,7 @@ TEST(Win32SettingsFileTest, RenameRefusedWhileTheFileIsHeldIsTriedAgain) {
     std::vector<std::string> calls;
     {
         const TFileCallLog log(3);
-        WriteSettingsFile(kNewLine);
+        EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(kNewLine); }), u"(no failure)");
         calls = log.Calls();
     }
     const std::vector<std::string> expected = {
@@ -508,7 +508,7 @@ TEST(Win32SettingsFileTest, ReplacedFileKeepsItsAttributes) {
     const DWORD set = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
     ASSERT_TRUE(::SetFileAttributesW(L"launcher.cfg", set));
     ASSERT_EQ(::GetFileAttributesW(L"launcher.cfg") & set, set);
-    WriteSettingsFile(kNewLine);
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(kNewLine); }), u"(no failure)");
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
     EXPECT_EQ(::GetFileAttributesW(L"launcher.cfg") & set, set);
     EXPECT_EQ(folder.Listing(), "launcher.cfg ");
@@ -524,7 +524,7 @@ TEST(SmallDiskTest, WriteThatRunsOutOfSpaceKeepsTheOldFile) {
     EXPECT_EQ(folder.Read("launcher.cfg"), kOldBytes);
     EXPECT_EQ(folder.Listing(), "launcher.cfg ");
     // The space is given back: an ordinary write goes through afterwards.
-    WriteSettingsFile(kNewLine);
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(kNewLine); }), u"(no failure)");
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
 }
 
@@ -543,7 +543,7 @@ TEST(SmallDiskTest, InPlaceWriteThatRunsOutOfSpaceKeepsTheOldLine) {
     // Shorter and longer lines, each written whole over the last.
     for (const std::u16string line :
          {u"/W1 /H2 /REFRESH:3", u"/W1024 /H768 /REFRESH:75 //nosound"}) {
-        WriteSettingsFile(line);
+        EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(line); }), u"(no failure)");
         EXPECT_EQ(ReadSettingsText(), line);
     }
     EXPECT_EQ(testing_support::ReadWholeFile("launcher.cfg"),
@@ -562,17 +562,17 @@ TEST(SmallDiskTest, InPlaceWriteReachesTheDiskStepByStep) {
     std::filesystem::current_path(disk / "locked");
     const std::u16string shorter = u"/W1 /H2 /REFRESH:3";                // 20 bytes with CR LF
     const std::u16string longer = u"/W1024 /H768 /REFRESH:75 //nosound"; // 36
-    WriteSettingsFile(shorter);
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(shorter); }), u"(no failure)");
     std::vector<std::string> growing;
     std::vector<std::string> shrinking;
     {
         const TFileCallLog log;
-        WriteSettingsFile(longer);
+        EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(longer); }), u"(no failure)");
         growing = log.Calls();
     }
     {
         const TFileCallLog log;
-        WriteSettingsFile(shorter);
+        EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(shorter); }), u"(no failure)");
         shrinking = log.Calls();
     }
     // 2 zero bytes after the old 20, the new line's last 14 bytes after
@@ -636,7 +636,7 @@ TEST(AnsiCodePageTest, FileIsWrittenAndReadInTheSystemCodePage) {
 
     const TGameFolder folder;
     for (const auto& [text, bytes] : page->Written) {
-        CreateSettingsFile(text);
+        EXPECT_EQ(ErrorOf([&line = text] { CreateSettingsFile(line); }), u"(no failure)");
         EXPECT_EQ(folder.Read("launcher.cfg"), bytes) << EncodeUtf8(text);
     }
     for (const auto& [text, bytes] : page->Read) {
@@ -645,7 +645,7 @@ TEST(AnsiCodePageTest, FileIsWrittenAndReadInTheSystemCodePage) {
     }
     // A file found in UTF-8 goes back in the code page, without a mark.
     folder.Write("launcher.cfg", "\xEF\xBB\xBF/NAME:\xC3\xA9\xD0\x96");
-    WriteSettingsFile(ReadSettingsText());
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(ReadSettingsText()); }), u"(no failure)");
     EXPECT_EQ(folder.Read("launcher.cfg"), page->FromUtf8);
 }
 
