@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace {
@@ -126,7 +127,9 @@ TEST(FolderOfTest, DropsTheLastBackslashExceptAtADriveRoot) {
         {L"Launcher.exe", L""},
     };
     for (const auto& [path, folder] : cases) {
-        EXPECT_EQ(window::FolderOf(path), folder);
+        std::wstring found;
+        EXPECT_NO_THROW(found = window::FolderOf(path));
+        EXPECT_EQ(found, folder);
     }
 }
 
