@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -36,26 +37,36 @@ class TReporter {
   public:
     template <typename TShow>
     explicit TReporter(TShow show)
-        : thread_([this, show] {
+        : finished_(std::make_shared<std::atomic<bool>>(false)),
+          thread_([finished = finished_, show] {
               show();
-              finished_ = true;
+              *finished = true;
           }) {}
     TReporter(const TReporter&) = delete;
     TReporter& operator=(const TReporter&) = delete;
     ~TReporter() {
-        while (!finished_) {
+        // A minute's patience; past it the thread is left to the process's end,
+        // and the test has failed.
+        const auto limit = std::chrono::steady_clock::now() + 60s;
+        while (!*finished_ && std::chrono::steady_clock::now() < limit) {
             if (HWND box =
                     testing_support::FindWindowOf(::GetCurrentProcessId(), L"#32770", nullptr)) {
                 ::PostMessageW(box, WM_CLOSE, 0, 0);
             }
             std::this_thread::sleep_for(20ms);
         }
+        if (!*finished_) {
+            ADD_FAILURE() << "the report's thread did not end within a minute of its box closing";
+            thread_.detach();
+        }
     }
+
     // Waits for the thread to end.
     void Join() { thread_.join(); }
 
   private:
-    std::atomic<bool> finished_{false};
+    // Shared with the thread, which may outlive this when it never ends.
+    std::shared_ptr<std::atomic<bool>> finished_;
     std::jthread thread_;
 };
 
