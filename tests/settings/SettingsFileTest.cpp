@@ -122,6 +122,43 @@ TEST(WriteSettingsFileTest, RemovesTheNewFilesOfEndedLaunchersOnly) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / folderName));
 }
 
+// Leftovers at the limits of their names and of their age: a process id
+// fits 32 bits, a number has nineteen digits at most, and a file goes once
+// it has lain untouched for a minute. The ages keep ten seconds from the
+// minute, so that a slow machine between their setting and the save
+// cannot move one across it.
+TEST(WriteSettingsFileTest, RemovesLeftoversUpToTheLimitsOfTheirNamesAndAge) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", "/W800 /H600 /REFRESH:60\r\n");
+    const testing_support::TOtherProcesses others;
+    const std::string dead = std::to_string(others.Ended());
+    struct TLeftover {
+        std::string Name;
+        std::chrono::seconds Age;
+        bool Removed;
+    };
+    const TLeftover leftovers[] = {
+        {"launcher.cfg.4294967295.1.tmp", std::chrono::seconds(120), true},
+        {"launcher.cfg.4294967296.1.tmp", std::chrono::seconds(120), false},
+        {"launcher.cfg." + dead + ".9999999999999999999.tmp", std::chrono::seconds(120), true},
+        {"launcher.cfg." + dead + ".10000000000000000000.tmp", std::chrono::seconds(120), false},
+        {"launcher.cfg." + dead + ".70.tmp", std::chrono::seconds(70), true},
+        {"launcher.cfg." + dead + ".50.tmp", std::chrono::seconds(50), false},
+    };
+    for (const auto& leftover : leftovers) {
+        folder.Write(leftover.Name, "left over");
+        const auto file = folder.Path() / leftover.Name;
+        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() -
+                                                   leftover.Age);
+    }
+
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(u"/W1024 /H768 /REFRESH:75"); }), u"(no failure)");
+
+    for (const auto& leftover : leftovers) {
+        EXPECT_EQ(folder.Has(leftover.Name), !leftover.Removed) << leftover.Name;
+    }
+}
+
 TEST(ReadSettingsTextTest, JoinsLinesWithoutAFinalBreak) {
     const TGameFolder folder;
     folder.Write("launcher.cfg", "/W800\n/H600 /REFRESH:60\r\n");

@@ -554,38 +554,47 @@ TEST(SmallDiskTest, InPlaceWriteThatRunsOutOfSpaceKeepsTheOldLine) {
 
 // The same folder: each step of a write in place reaches the disk before the
 // next begins, so that a power cut leaves the old line or the new one. A
-// longer line first takes its room beyond the old end, behind two zero
-// bytes; a shorter one is ended by a zero byte; the end is set last.
+// line longer than the old one and two zero bytes first takes its room
+// beyond the old end, behind the two zero bytes; a shorter one is ended by a
+// zero byte; the end is set last. Each line is written over the one before,
+// with lengths on both sides of each limit.
 TEST(SmallDiskTest, InPlaceWriteReachesTheDiskStepByStep) {
     const auto disk = testing_support::RequiredHostPath("LAUNCHER_SMALL_DISK");
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(disk / "locked");
-    const std::u16string shorter = u"/W1 /H2 /REFRESH:3";                // 20 bytes with CR LF
-    const std::u16string longer = u"/W1024 /H768 /REFRESH:75 //nosound"; // 36
-    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(shorter); }), u"(no failure)");
-    std::vector<std::string> growing;
-    std::vector<std::string> shrinking;
-    {
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(u"/W1 /H2 /REFRESH:3"); }), u"(no failure)");
+    struct TStep {
+        std::u16string Line;
+        std::vector<std::string> Calls;
+    };
+    const TStep steps[] = {
+        // 36 bytes with CR LF over 20: 2 zero bytes after the old 20, the
+        // new line's last 14 bytes after them, then its first 22 over the
+        // old line and the zeros.
+        {u"/W1024 /H768 /REFRESH:75 //nosound",
+         {"write 2 at 20 A", "write 14 at 22 A", "flush A", "write 22 at 0 A", "flush A",
+          "end at 36 A", "flush A"}},
+        // 20 over 36: the line and a zero byte.
+        {u"/W1 /H2 /REFRESH:3", {"write 21 at 0 A", "flush A", "end at 20 A", "flush A"}},
+        // 22 over 20, the old line and its two zero bytes: written whole.
+        {u"/W10 /H20 /REFRESH:3", {"write 22 at 0 A", "flush A", "end at 22 A", "flush A"}},
+        // 22 over 22: no zero byte.
+        {u"/W10 /H20 /REFRESH:4", {"write 22 at 0 A", "flush A", "end at 22 A", "flush A"}},
+        // 21 over 22: the line and a zero byte.
+        {u"/W1 /H20 /REFRESH:3", {"write 22 at 0 A", "flush A", "end at 21 A", "flush A"}},
+        // 24 over 21, one more than the old line and two zero bytes.
+        {u"/W100 /H20 /REFRESH:30",
+         {"write 2 at 21 A", "write 1 at 23 A", "flush A", "write 23 at 0 A", "flush A",
+          "end at 24 A", "flush A"}},
+    };
+    for (const auto& step : steps) {
         const TFileCallLog log;
-        EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(longer); }), u"(no failure)");
-        growing = log.Calls();
+        EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(step.Line); }), u"(no failure)");
+        EXPECT_EQ(log.Calls(), step.Calls) << testing::PrintToString(step.Line);
+        // The lines are ASCII: one byte a character.
+        const std::string bytes(step.Line.begin(), step.Line.end());
+        EXPECT_EQ(testing_support::ReadWholeFile("launcher.cfg"), bytes + "\r\n");
     }
-    {
-        const TFileCallLog log;
-        EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(shorter); }), u"(no failure)");
-        shrinking = log.Calls();
-    }
-    // 2 zero bytes after the old 20, the new line's last 14 bytes after
-    // them, then its first 22 over the old line and the zeros.
-    const std::vector<std::string> expectedGrowing = {
-        "write 2 at 20 A", "write 14 at 22 A", "flush A", "write 22 at 0 A",
-        "flush A",         "end at 36 A",      "flush A"};
-    EXPECT_EQ(growing, expectedGrowing);
-    // 20 bytes and the zero byte over the old 36.
-    const std::vector<std::string> expectedShrinking = {"write 21 at 0 A", "flush A", "end at 20 A",
-                                                        "flush A"};
-    EXPECT_EQ(shrinking, expectedShrinking);
-    EXPECT_EQ(testing_support::ReadWholeFile("launcher.cfg"), "/W1 /H2 /REFRESH:3\r\n");
     std::filesystem::current_path(previous);
 }
 
