@@ -319,11 +319,12 @@ TEST(PlantedLinkTest, SymbolicLinkIsNotWrittenThrough) {
 // first touched it (A, B, ...), a write its size and offset, and setting the
 // end the size it gives the file. The first
 // `deniedRenames` renames are refused as Windows refuses a rename over a
-// file that a reader holds: access denied.
+// file that a reader holds: access denied. The call numbered `failing`
+// (from 0) fails as on a full disk, without touching the file.
 class TFileCallLog {
   public:
-    explicit TFileCallLog(int deniedRenames = 0)
-        : deniedRenames_(deniedRenames),
+    explicit TFileCallLog(int deniedRenames = 0, int failing = -1)
+        : deniedRenames_(deniedRenames), failing_(failing),
           write_("kernel32.dll", "WriteFile", reinterpret_cast<void*>(&Write)),
           flush_("kernel32.dll", "FlushFileBuffers", reinterpret_cast<void*>(&Flush)),
           end_("kernel32.dll", "SetEndOfFile", reinterpret_cast<void*>(&End)),
@@ -339,13 +340,20 @@ class TFileCallLog {
     [[nodiscard]] const std::vector<std::string>& Calls() const { return calls_; }
 
   private:
-    void Note(HANDLE file, const std::string& call) {
+    // Notes the call; false when it is the one to fail.
+    bool Note(HANDLE file, const std::string& call) {
         const auto known = std::find(files_.begin(), files_.end(), file);
         const auto index = static_cast<char>(known - files_.begin());
         if (known == files_.end()) {
             files_.push_back(file);
         }
         calls_.push_back(call + " " + static_cast<char>('A' + index));
+        if (static_cast<int>(calls_.size()) - 1 != failing_) {
+            return true;
+        }
+        calls_.back() += " (failed)";
+        ::SetLastError(ERROR_DISK_FULL);
+        return false;
     }
 
     static BOOL WINAPI Write(HANDLE file, LPCVOID bytes, DWORD size, LPDWORD written,
@@ -355,18 +363,24 @@ class TFileCallLog {
                 ? "the file pointer"
                 : std::to_string((static_cast<std::uint64_t>(overlapped->OffsetHigh) << 32U) |
                                  overlapped->Offset);
-        current_->Note(file, "write " + std::to_string(size) + " at " + offset);
+        if (!current_->Note(file, "write " + std::to_string(size) + " at " + offset)) {
+            return FALSE;
+        }
         return current_->write_.Original<decltype(&::WriteFile)>()(file, bytes, size, written,
                                                                    overlapped);
     }
     static BOOL WINAPI Flush(HANDLE file) {
-        current_->Note(file, "flush");
+        if (!current_->Note(file, "flush")) {
+            return FALSE;
+        }
         return current_->flush_.Original<decltype(&::FlushFileBuffers)>()(file);
     }
     static BOOL WINAPI End(HANDLE file) {
         LARGE_INTEGER at{};
         current_->seek_.Original<decltype(&::SetFilePointerEx)>()(file, {}, &at, FILE_CURRENT);
-        current_->Note(file, "end at " + std::to_string(at.QuadPart));
+        if (!current_->Note(file, "end at " + std::to_string(at.QuadPart))) {
+            return FALSE;
+        }
         return current_->end_.Original<decltype(&::SetEndOfFile)>()(file);
     }
     static BOOL WINAPI Seek(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER at, DWORD from) {
@@ -378,7 +392,9 @@ class TFileCallLog {
                            : kind == FileDispositionInfo ? "delete"
                            : kind == FileBasicInfo       ? "attributes"
                                                          : "information";
-        current_->Note(file, call);
+        if (!current_->Note(file, call)) {
+            return FALSE;
+        }
         if (kind == FileRenameInfo && current_->deniedRenames_ > 0) {
             --current_->deniedRenames_;
             current_->calls_.back() += " (denied)";
@@ -391,6 +407,7 @@ class TFileCallLog {
 
     static inline TFileCallLog* current_ = nullptr;
     int deniedRenames_;
+    int failing_;
     std::vector<HANDLE> files_;
     std::vector<std::string> calls_;
     testing_support::TImportHook write_;
@@ -416,6 +433,47 @@ TEST(Win32SettingsFileTest, NewFileReachesTheDiskWholeBeforeItTakesTheName) {
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
 }
+
+// A save whose step fails, each in turn, as on a full disk: the step that
+// puts bytes on the disk says so as a write error, the others as a file
+// that cannot be created; either way launcher.cfg keeps its old bytes and
+// the new file goes.
+struct TFailedStep {
+    const char* Name;
+    int Call; // in the order of NewFileReachesTheDiskWholeBeforeItTakesTheName
+    bool WriteError;
+};
+
+const TFailedStep kFailedSteps[] = {
+    {"attributes", 0, false},
+    {"write", 1, true},
+    {"flush", 2, true},
+    {"rename", 3, false},
+};
+
+class FailedSaveStepTest : public testing::TestWithParam<TFailedStep> {};
+
+TEST_P(FailedSaveStepTest, KeepsTheOldFileAndLeavesNothingBehind) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", kOldBytes);
+    std::u16string error;
+    std::vector<std::string> calls;
+    {
+        const TFileCallLog log(0, GetParam().Call);
+        error = ErrorOf([&] { WriteSettingsFile(kNewLine); });
+        calls = log.Calls();
+    }
+    ASSERT_GT(calls.size(), static_cast<size_t>(GetParam().Call));
+    EXPECT_TRUE(calls[GetParam().Call].starts_with(GetParam().Name)) << calls[GetParam().Call];
+    EXPECT_TRUE(calls[GetParam().Call].ends_with("(failed)")) << calls[GetParam().Call];
+    EXPECT_EQ(error, GetParam().WriteError ? u"Stream write error"
+                                           : Expected(u"create", folder, ERROR_DISK_FULL));
+    EXPECT_EQ(folder.Read("launcher.cfg"), kOldBytes);
+    EXPECT_EQ(folder.Listing(), "launcher.cfg ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedSaveStepTest, testing::ValuesIn(kFailedSteps),
+                         testing_support::TCaseName());
 
 // The bytes the reader takes from files, through the system's ReadFile.
 class TBytesRead {
@@ -594,6 +652,59 @@ TEST(SmallDiskTest, InPlaceWriteReachesTheDiskStepByStep) {
         // The lines are ASCII: one byte a character.
         const std::string bytes(step.Line.begin(), step.Line.end());
         EXPECT_EQ(testing_support::ReadWholeFile("launcher.cfg"), bytes + "\r\n");
+    }
+    std::filesystem::current_path(previous);
+}
+
+// The same folder: whichever step of a write in place fails, the save says
+// so and launcher.cfg reads as a whole line, the old one until the new
+// line's first bytes are over it, the new one after. Room taken for a
+// longer line is given back when the old line still stands.
+TEST(SmallDiskTest, InPlaceWriteThatFailsAtAnyStepLeavesAWholeLine) {
+    const auto disk = testing_support::RequiredHostPath("LAUNCHER_SMALL_DISK");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(disk / "locked");
+    const std::u16string shorter = u"/W1 /H2 /REFRESH:3";                // 20 bytes with CR LF
+    const std::u16string longer = u"/W1024 /H768 /REFRESH:75 //nosound"; // 36
+    struct TFailure {
+        const std::u16string* From;
+        const std::u16string* To;
+        int Call; // in the order of InPlaceWriteReachesTheDiskStepByStep
+        const std::u16string* Stored;
+    };
+    const TFailure failures[] = {
+        // Longer: the room beyond the old end (3 calls), the head, the end.
+        {&shorter, &longer, 0, &shorter},
+        {&shorter, &longer, 1, &shorter},
+        {&shorter, &longer, 2, &shorter},
+        {&shorter, &longer, 3, &shorter},
+        {&shorter, &longer, 4, &longer},
+        {&shorter, &longer, 5, &longer},
+        {&shorter, &longer, 6, &longer},
+        // Shorter: the head with its zero byte, the end.
+        {&longer, &shorter, 0, &longer},
+        {&longer, &shorter, 1, &shorter},
+        {&longer, &shorter, 2, &shorter},
+        {&longer, &shorter, 3, &shorter},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(testing::Message() << (failure.To == &longer ? "longer" : "shorter")
+                                        << ", call " << failure.Call);
+        ASSERT_EQ(ErrorOf([&] { WriteSettingsFile(*failure.From); }), u"(no failure)");
+        std::vector<std::string> calls;
+        {
+            const TFileCallLog log(0, failure.Call);
+            EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(*failure.To); }), u"Stream write error");
+            calls = log.Calls();
+        }
+        ASSERT_GT(calls.size(), static_cast<size_t>(failure.Call));
+        EXPECT_TRUE(calls[failure.Call].ends_with("(failed)")) << calls[failure.Call];
+        EXPECT_EQ(ReadSettingsText(), *failure.Stored);
+        if (failure.Call < 3 && failure.To == &longer) {
+            EXPECT_EQ(calls.back(), "end at 20 A") << "the room is given back";
+            EXPECT_EQ(testing_support::ReadWholeFile("launcher.cfg"), "/W1 /H2 /REFRESH:3\r\n");
+        }
+        EXPECT_EQ(testing_support::Listing("."), "launcher.cfg ");
     }
     std::filesystem::current_path(previous);
 }
