@@ -12,6 +12,7 @@
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -72,8 +73,25 @@ class TNameWatch {
     std::jthread thread_;
 };
 
+// The names beside launcher.cfg that begin with its name and a dot.
+std::set<std::string> NewFilesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("launcher.cfg.")) {
+            names.insert(name);
+        }
+    }
+    return names;
+}
+
+// Launchers killed at random moments while they save as fast as they can.
+// A kill that leaves the killed launcher's new file behind came between its
+// creation and its rename, inside a save: the rounds go on until a few
+// kills have landed there.
 TEST(SaveSafetyTest, LauncherKilledWhileSavingLeavesOneWholeLineUnderTheName) {
-    constexpr int kRounds = 30;
+    constexpr int kKillsInSaves = 10;
+    constexpr int kMostRounds = 300;
     const TGameFolder folder;
     folder.Write("launcher.cfg", LineFor("start"));
     // Not ours to touch: a name of the pattern whose process, this test, runs.
@@ -81,16 +99,22 @@ TEST(SaveSafetyTest, LauncherKilledWhileSavingLeavesOneWholeLineUnderTheName) {
     folder.Write(living, "a running launcher's");
     std::mutex lock;
     std::set<std::string> written{LineFor("start")};
+    std::set<std::string> stored;
     std::mt19937 random(20261215);
     const TNameWatch watch(folder.Path() / "launcher.cfg");
     std::atomic<int> launches{0};
-    for (int round = 0; round < kRounds; ++round) {
+    std::set<std::string> leftovers = NewFilesIn(folder.Path());
+    int rounds = 0;
+    int killsInSaves = 0;
+    for (; rounds < kMostRounds && killsInSaves < kKillsInSaves; ++rounds) {
         TLauncher launcher(folder);
-        ASSERT_NE(launcher.WaitForForm(), nullptr) << "round " << round;
+        ASSERT_NE(launcher.WaitForForm(), nullptr) << "round " << rounds;
         const auto killAfter =
             std::chrono::milliseconds(std::uniform_int_distribution<int>(30, 400)(random));
         std::uniform_int_distribution<int> length(1, 300);
         std::uniform_int_distribution<int> letter(0, 25);
+        std::atomic<bool> killed{false};
+        std::atomic<bool> stalled{false};
         std::jthread clicker([&](const std::stop_token& stop) {
             while (!stop.stop_requested()) {
                 const std::string nick(static_cast<size_t>(length(random)),
@@ -99,7 +123,9 @@ TEST(SaveSafetyTest, LauncherKilledWhileSavingLeavesOneWholeLineUnderTheName) {
                     const std::lock_guard guard(lock);
                     written.insert(LineFor(nick));
                 }
-                if (!LaunchWithNick(launcher, nick, 1s)) {
+                if (!LaunchWithNick(launcher, nick)) {
+                    // Only the kill may end the clicks.
+                    stalled = !killed;
                     return;
                 }
                 ++launches;
@@ -108,26 +134,43 @@ TEST(SaveSafetyTest, LauncherKilledWhileSavingLeavesOneWholeLineUnderTheName) {
         // Not a wait for an effect: the kill is to come at a moment nobody
         // chose, whatever the save is doing then.
         std::this_thread::sleep_for(killAfter);
+        killed = true;
         ASSERT_TRUE(::TerminateProcess(launcher.Process(), 9));
         ASSERT_TRUE(launcher.WaitForExit());
         clicker.request_stop();
         clicker.join();
-        const std::string stored = folder.Read("launcher.cfg");
-        EXPECT_TRUE(written.contains(stored))
-            << "round " << round << ": " << stored.size() << " bytes: " << stored.substr(0, 60);
+        EXPECT_FALSE(stalled) << "round " << rounds << ": a click was not taken before the kill";
+        const std::string line = folder.Read("launcher.cfg");
+        ASSERT_TRUE(written.contains(line))
+            << "round " << rounds << ": " << line.size() << " bytes: " << line.substr(0, 60);
+        stored.insert(line);
+        // A name no earlier round left, of the killed launcher's process id.
+        const std::string own = "launcher.cfg." + std::to_string(launcher.ProcessId()) + ".";
+        const std::set<std::string> now = NewFilesIn(folder.Path());
+        killsInSaves +=
+            std::ranges::any_of(now,
+                                [&](const std::string& name) {
+                                    return name.starts_with(own) && !leftovers.contains(name);
+                                })
+                ? 1
+                : 0;
+        leftovers.insert(now.begin(), now.end());
     }
-    std::cout << kRounds << " rounds, " << kRounds << " kills, " << launches.load() << " launches; "
+    std::cout << rounds << " rounds, " << killsInSaves << " kills inside a save, "
+              << launches.load() << " launches, " << stored.size() << " lines stored; "
               << "launcher.cfg missing at " << watch.Missing() << " of " << watch.Looks()
               << " looks\n";
+    EXPECT_EQ(killsInSaves, kKillsInSaves) << "kills that left a new file behind";
+    EXPECT_GT(stored.size(), 1U) << "the killed launchers' saves changed the line";
     EXPECT_EQ(watch.Missing(), 0);
 
     // The next save takes away what the killed launchers left, once it has
-    // lain untouched for a minute.
-    for (const auto& entry : fs::directory_iterator(folder.Path())) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with("launcher.cfg.")) {
-            fs::last_write_time(entry.path(), fs::last_write_time(entry.path()) - 2min);
-        }
+    // lain untouched for a minute. The last round left one.
+    const std::set<std::string> left = NewFilesIn(folder.Path());
+    ASSERT_GT(left.size(), 1U) << "only the running launcher's name is left";
+    for (const auto& name : left) {
+        const fs::path file = folder.Path() / name;
+        fs::last_write_time(file, fs::last_write_time(file) - 2min);
     }
     TLauncher last(folder);
     ASSERT_NE(last.WaitForForm(), nullptr);
