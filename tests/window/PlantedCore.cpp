@@ -30,6 +30,11 @@ void WriteSettingsFile(std::u16string_view /*line*/) {
     if (Planted("failure on launch")) {
         throw std::runtime_error("Planted failure");
     }
+    if (Planted("failure of no known kind on launch")) {
+        // Not derived from std::exception: thrown by no code of the
+        // launcher's, but by nothing that forbids it either.
+        throw 42;
+    }
 }
 
 } // namespace settings

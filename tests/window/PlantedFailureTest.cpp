@@ -55,4 +55,15 @@ TEST(PlantedFailureTest, FailureInAnEventIsReportedAndTheWindowCarriesOn) {
     EXPECT_TRUE(::IsWindowVisible(form));
 }
 
+TEST(PlantedFailureTest, FailureOfNoKnownKindIsReportedToo) {
+    TStartedLauncher started("failure of no known kind on launch", LAUNCHER_PLANTED_EXE);
+    ASSERT_NE(started.Form, nullptr);
+    ClickCentre(started.Launcher.Control(L"Button1"));
+    HWND box = started.Launcher.WaitForMessageBox(kErrorCaption);
+    ASSERT_NE(box, nullptr) << "the failure must be shown";
+    EXPECT_EQ(MessageBoxText(box), L"Unknown failure.");
+    PressOk(box);
+    EXPECT_TRUE(KeepsTakingMessages(started.Form)) << "the window carries on";
+}
+
 } // namespace
