@@ -117,7 +117,8 @@ TEST_P(LauncherFailureTest, IsReportedAndStartsNoGame) {
     if (existed) {
         EXPECT_EQ(started.Folder.Read("launcher.cfg"), stored);
     }
-    EXPECT_FALSE(started.Folder.Has("game-starts.log"));
+    OpenSitePage(started.Launcher.Control(L"Button2"));
+    EXPECT_TRUE(NoGameStarted(started.Folder.Path())) << "no game after a failed save";
     ::SetFileAttributesW(L"launcher.cfg", FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -236,10 +237,12 @@ TEST(LauncherActionsTest, SiteButtonOpensTheModPageInTheBrowser) {
     fs::remove(log);
     TStartedLauncher started("/W800 /H600 /REFRESH:60\r\n");
     ASSERT_NE(started.Form, nullptr);
+    InstallGame(started.Folder.Path());
     ClickCentre(started.Launcher.Control(L"Button2"));
     EXPECT_TRUE(WaitUntil([&] { return !FirstLineOf(log).empty(); }));
     EXPECT_EQ(FirstLineOf(log), kModPage);
-    EXPECT_FALSE(started.Folder.Has("game-starts.log"));
+    ASSERT_TRUE(RoundTrip(started.Form)) << "the click is handled";
+    EXPECT_TRUE(NoGameStarted(started.Folder.Path()));
 }
 
 } // namespace

@@ -13,9 +13,14 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <cwchar>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -60,7 +65,8 @@ TEST(LauncherFaultTest, FileOpenForWritingElsewhereAtLaunchIsReported) {
                                 ERROR_SHARING_VIOLATION));
     PressOk(box);
     EXPECT_EQ(started.Folder.Read("launcher.cfg"), kStored);
-    EXPECT_TRUE(GameStarts(started.Folder.Path()).empty());
+    OpenSitePage(started.Launcher.Control(L"Button2"));
+    EXPECT_TRUE(NoGameStarted(started.Folder.Path())) << "no game after a failed save";
 }
 
 // Folders prepared on the host where launcher.cfg may be written but not
@@ -229,6 +235,75 @@ TEST(LauncherFaultTest, NoBrowserIsNoConcernOfTheLauncher) {
         << "the browser was asked for: " << noBrowser.Asked();
     EXPECT_FALSE(started.Launcher.ShowsMessageBox(kErrorCaption));
     EXPECT_TRUE(::IsWindowVisible(started.Form));
+}
+
+// While it lives, the program registered for web addresses is one that was
+// uninstalled: the shell finds nothing to start, and its request fails.
+class TGoneBrowser {
+  public:
+    TGoneBrowser() {
+        HKEY key = nullptr;
+        if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, kCommand, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                            &key) != ERROR_SUCCESS) {
+            throw std::runtime_error("the prefix registers no command for web addresses");
+        }
+        key_.reset(key);
+        DWORD size = 0;
+        ::RegQueryValueExW(key, nullptr, nullptr, nullptr, nullptr, &size);
+        registered_.resize(size / sizeof(wchar_t));
+        if (::RegQueryValueExW(key, nullptr, nullptr, nullptr,
+                               reinterpret_cast<BYTE*>(registered_.data()),
+                               &size) != ERROR_SUCCESS) {
+            throw std::runtime_error("the command for web addresses cannot be read");
+        }
+        Register(L"\"C:\\no such browser\\browser.exe\" \"%1\"");
+    }
+    TGoneBrowser(const TGoneBrowser&) = delete;
+    TGoneBrowser& operator=(const TGoneBrowser&) = delete;
+    ~TGoneBrowser() { Register(registered_.c_str()); }
+
+  private:
+    static constexpr const wchar_t* kCommand = L"http\\shell\\open\\command";
+    static void Close(HKEY key) { ::RegCloseKey(key); }
+
+    void Register(const wchar_t* command) const {
+        ::RegSetValueExW(key_.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command),
+                         static_cast<DWORD>((std::wcslen(command) + 1) * sizeof(wchar_t)));
+    }
+
+    os::TUnique<HKEY, Close> key_;
+    std::wstring registered_; // with its terminating zero
+};
+
+// The shell's failure to open the page is the shell's to show, if anyone's.
+TEST(LauncherFaultTest, BrowserThatIsGoneIsNoConcernOfTheLauncher) {
+    const fs::path log = RequiredHostPath("LAUNCHER_BROWSER_LOG");
+    fs::remove(log);
+    const TGoneBrowser gone;
+    TStartedLauncher started(kStored);
+    ASSERT_NE(started.Form, nullptr);
+    // The click is sent from a thread of its own, which it holds until its
+    // handler has returned, the shell's request with it; a report the
+    // handler showed meanwhile is closed, so that it returns.
+    std::atomic<bool> handled{false};
+    std::jthread clicker([&] {
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(started.Launcher.Control(L"Button2"), BM_CLICK, 0, 0, SMTO_NORMAL,
+                              static_cast<UINT>(kPatience.count()), &ignored);
+        handled = true;
+    });
+    ASSERT_TRUE(WaitUntil([&] {
+        return handled || ::FindWindowW(L"#32770", kErrorCaption.c_str()) != nullptr;
+    })) << "the click was handled";
+    const bool reported = !handled && started.Launcher.ShowsMessageBox(kErrorCaption);
+    if (reported) {
+        PressOk(started.Launcher.WaitForMessageBox(kErrorCaption));
+    }
+    clicker.join();
+    EXPECT_FALSE(reported) << "the launcher reported the shell's failure";
+    EXPECT_TRUE(::IsWindowVisible(started.Form));
+    EXPECT_TRUE(KeepsTakingMessages(started.Form));
+    EXPECT_FALSE(fs::exists(log)) << "no browser was started";
 }
 
 // Others may write to the game's folder. A DLL planted there under the name
@@ -400,6 +475,46 @@ TEST(LauncherFaultTest, TwoHundredLaunchesInARowLeakNothing) {
     EXPECT_EQ(started.Folder.Read("launcher.cfg"), kStored);
     EXPECT_LE(after.GdiObjects, before.GdiObjects);
     EXPECT_LE(after.UserObjects, before.UserObjects);
+}
+
+// What else makes and frees GDI objects: density changes, each with fonts
+// of its own; the size the window asks for at another density, measured
+// with fonts made for it; the name field's label enabled and disabled; the
+// whole window repainted, its panels, labels and banner with it.
+TEST(LauncherFaultTest, DensityChangesAndRepaintsLeakNothing) {
+    TStartedLauncher started(kStored);
+    ASSERT_NE(started.Form, nullptr);
+    HWND longNick = started.Launcher.Control(L"CheckBox6");
+    const auto round = [&] {
+        for (const int dpi : {144, 120, 96}) {
+            RECT place{};
+            ::GetWindowRect(started.Form, &place);
+            ASSERT_TRUE(SendDensityChange(started.Launcher, started.Form, dpi, place));
+        }
+        SIZE size{};
+        ASSERT_TRUE(AskWithData(started.Launcher, started.Form, 0x02E4 /* WM_GETDPISCALEDSIZE */,
+                                192, &size, sizeof size));
+        ASSERT_GT(size.cx, 0);
+        Ask(longNick, BM_CLICK, 0, 0);
+        Ask(longNick, BM_CLICK, 0, 0);
+        ::RedrawWindow(started.Form, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        ASSERT_TRUE(WaitUntil([&] { return Painted(started.Form); })) << "the window was repainted";
+    };
+    for (int i = 0; i < 5; ++i) {
+        round();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    const TCounts before = CountsOf(started.Launcher);
+    ASSERT_GT(before.GdiObjects, 0U);
+    for (int i = 0; i < 50; ++i) {
+        round();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    const TCounts after = CountsOf(started.Launcher);
+    EXPECT_LE(after.GdiObjects, before.GdiObjects);
+    EXPECT_LE(after.UserObjects, before.UserObjects);
+    EXPECT_LE(after.Handles, before.Handles);
 }
 
 } // namespace

@@ -1,12 +1,18 @@
 #include "GameChecks.h"
 
+#include "KernelHandles.h"
 #include "LaunchErrors.h"
+#include "LauncherProcess.h"
 #include "ProcessWindows.h"
 #include "WideText.h"
+
+#include <tlhelp32.h>
 
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 
 namespace testing_support {
 
@@ -24,6 +30,46 @@ std::vector<TGameStart> GameStarts(const fs::path& folder) {
         starts.push_back({line.substr(0, bar), line.substr(bar + 1)});
     }
     return starts;
+}
+
+namespace {
+
+// Whether a stand-in game runs anywhere in this Wine prefix.
+bool AGameRuns() {
+    // A snapshot is a kernel handle that is none when INVALID_HANDLE_VALUE,
+    // as a file's is.
+    const os::TUniqueFile snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) {
+        throw std::runtime_error("no snapshot of the running processes: error " +
+                                 std::to_string(::GetLastError()));
+    }
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more != FALSE;
+         more = ::Process32NextW(snapshot.get(), &entry)) {
+        if (::_wcsicmp(entry.szExeFile, L"WORMS 4 MAYHEM.exe") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool NoGameStarted(const fs::path& folder) {
+    if (!WaitUntil([] { return !AGameRuns(); })) {
+        throw std::runtime_error("a stand-in game still runs after a minute");
+    }
+    return GameStarts(folder).empty();
+}
+
+void OpenSitePage(HWND siteButton) {
+    const fs::path log = RequiredHostPath("LAUNCHER_BROWSER_LOG");
+    fs::remove(log);
+    Ask(siteButton, BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return !FirstLineOf(log).empty(); })) {
+        throw std::runtime_error("the stand-in browser recorded no page within a minute");
+    }
 }
 
 std::string ArgumentsOf(const std::string& commandLine) {

@@ -19,6 +19,14 @@ struct TGameStart {
 // Puts the stand-in game into the folder as WORMS 4 MAYHEM.exe.
 void InstallGame(const std::filesystem::path& folder);
 std::vector<TGameStart> GameStarts(const std::filesystem::path& folder);
+// Whether no game has started from the folder, once every stand-in game
+// running has ended: a game started before this call has written its record
+// by then. A test calls it after an effect of a later input, so that a game
+// started on an earlier one has been started by then.
+bool NoGameStarted(const std::filesystem::path& folder);
+// Presses " Cайт мода" and waits until the stand-in browser has recorded the
+// page it was asked for; throws when it never does.
+void OpenSitePage(HWND siteButton);
 // What follows the program's name on a command line.
 std::string ArgumentsOf(const std::string& commandLine);
 

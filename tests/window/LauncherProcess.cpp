@@ -138,6 +138,41 @@ bool RoundTrip(HWND window) {
                                  static_cast<UINT>(kPatience.count()), &ignored) != 0;
 }
 
+bool AskWithData(const TLauncher& launcher, HWND window, UINT message, WPARAM wParam, void* data,
+                 size_t size) {
+    void* remote = ::VirtualAllocEx(launcher.Process(), nullptr, size, MEM_COMMIT | MEM_RESERVE,
+                                    PAGE_READWRITE);
+    if (remote == nullptr) {
+        return false;
+    }
+    DWORD_PTR ignored = 0;
+    const bool sent =
+        ::WriteProcessMemory(launcher.Process(), remote, data, size, nullptr) != FALSE &&
+        ::SendMessageTimeoutW(window, message, wParam, reinterpret_cast<LPARAM>(remote),
+                              SMTO_NORMAL, static_cast<UINT>(kPatience.count()), &ignored) != 0 &&
+        ::ReadProcessMemory(launcher.Process(), remote, data, size, nullptr) != FALSE;
+    ::VirtualFreeEx(launcher.Process(), remote, 0, MEM_RELEASE);
+    return sent;
+}
+
+bool SendDensityChange(const TLauncher& launcher, HWND form, int dpi, RECT suggested) {
+    return AskWithData(launcher, form, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), &suggested,
+                       sizeof suggested);
+}
+
+bool Painted(HWND window) {
+    if (::GetUpdateRect(window, nullptr, FALSE) != FALSE) {
+        return false;
+    }
+    for (HWND child = ::GetWindow(window, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!Painted(child)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool KeepsTakingMessages(HWND window) {
     return RoundTrip(window) && RoundTrip(window);
 }
@@ -148,10 +183,10 @@ HWND TLauncher::WaitForForm() {
         form = FindWindowOf(process_.ProcessId, L"TForm1", L"Form1");
         return form != nullptr && ::IsWindowVisible(form) != FALSE;
     });
-    // Visible comes before the first paint; its first idle is after it.
-    if (form != nullptr &&
-        ::WaitForInputIdle(process_.Process.get(), static_cast<DWORD>(kPatience.count())) != 0) {
-        throw std::runtime_error("Form1 was shown but its thread never waited for input");
+    // Visible comes before the first paint, which comes once the thread
+    // waits for input.
+    if (form != nullptr && !(WaitUntil([&] { return Painted(form); }) && RoundTrip(form))) {
+        throw std::runtime_error("Form1 was shown but never painted");
     }
     form_ = form;
     return form;

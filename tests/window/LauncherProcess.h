@@ -87,6 +87,18 @@ bool WaitUntil(const std::function<bool()>& condition,
 // a message box's loop. False when the window is gone or the thread never
 // takes it.
 bool RoundTrip(HWND window);
+// Sends the launcher's window a message whose lParam points to `size`
+// bytes, which must lie in the launcher's own memory: a copy of `data` goes
+// there, and what the window wrote into it comes back. False when the
+// window did not take the message.
+bool AskWithData(const TLauncher& launcher, HWND window, UINT message, WPARAM wParam, void* data,
+                 size_t size);
+// What Windows sends when the window comes onto a screen of another
+// density: the density in wParam, the suggested rectangle in lParam.
+bool SendDensityChange(const TLauncher& launcher, HWND form, int dpi, RECT suggested);
+// Whether the window and every window inside it have been painted since
+// they were last invalidated.
+bool Painted(HWND window);
 // Whether the window's thread goes on taking messages: it takes two, one
 // after the other, so it did not end its loop after the first. A window
 // that was to close or quit has done so by the second.

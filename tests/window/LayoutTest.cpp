@@ -314,26 +314,6 @@ TEST_P(Form1LayoutTest, PanelsLieOverTheBannerAndTheEndOfCheckBox4) {
 
 INSTANTIATE_TEST_SUITE_P(Dpi, Form1LayoutTest, testing::Values(96, 120, 144, 192));
 
-// Sends the launcher's window what Windows sends when it comes onto a screen
-// of another density: the density in wParam, and in lParam the suggested
-// rectangle, which must lie in the launcher's own memory.
-bool SendDensityChange(const TLauncher& launcher, HWND form, int dpi, const RECT& suggested) {
-    void* remote = ::VirtualAllocEx(launcher.Process(), nullptr, sizeof suggested,
-                                    MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    if (remote == nullptr) {
-        return false;
-    }
-    DWORD_PTR ignored = 0;
-    const bool sent =
-        ::WriteProcessMemory(launcher.Process(), remote, &suggested, sizeof suggested, nullptr) !=
-            FALSE &&
-        ::SendMessageTimeoutW(form, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-                              reinterpret_cast<LPARAM>(remote), SMTO_NORMAL,
-                              static_cast<UINT>(testing_support::kPatience.count()), &ignored) != 0;
-    ::VirtualFreeEx(launcher.Process(), remote, 0, MEM_RELEASE);
-    return sent;
-}
-
 // Every control's place in its parent, and the window's client area.
 std::vector<std::string> PlacesOf(const TLauncher& launcher, HWND form) {
     RECT client{};
@@ -400,7 +380,7 @@ TEST(Form1DensityTest, FollowsTheDensityOfItsScreenAndKeepsEveryChoice) {
         RECT outer{};
         ::GetWindowRect(form, &outer);
         const RECT suggested{outer.left + 10, outer.top + 20, outer.right + 10, outer.bottom + 20};
-        ASSERT_TRUE(SendDensityChange(launcher, form, dpi, suggested));
+        ASSERT_TRUE(testing_support::SendDensityChange(launcher, form, dpi, suggested));
         ::GetWindowRect(form, &outer);
         EXPECT_EQ(outer.left, suggested.left) << "placed where Windows suggests";
         EXPECT_EQ(outer.top, suggested.top);
