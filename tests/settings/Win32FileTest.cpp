@@ -737,14 +737,27 @@ const TCodePage kCodePages[] = {
     // Windows 10 and later can make UTF-8 the code page; Wine takes it for a
     // locale without a code page of its own. The file is decoded in pieces of
     // 64 KiB: characters of three and four bytes straddle the first edge.
+    // It is written in pieces of 64 Ki code units too: a surrogate pair
+    // straddles the first edge.
     {65001,
-     {{u"/NAME:€Ж", "/NAME:\xE2\x82\xAC\xD0\x96\r\n"}},
+     {{u"/NAME:€Ж", "/NAME:\xE2\x82\xAC\xD0\x96\r\n"},
+      {std::u16string(65535, u'a') + u"\U0001F600",
+       std::string(65535, 'a') + "\xF0\x9F\x98\x80\r\n"}},
      {{u"/NAME:Café€", "/NAME:Caf\xC3\xA9\xE2\x82\xAC"},
       {std::u16string(65528, u'a') + u" /NAME:€ /W800",
        std::string(65528, 'a') + " /NAME:\xE2\x82\xAC /W800"},
       {std::u16string(65534, u'a') + u"\U0001F600 /W800",
        std::string(65534, 'a') + "\xF0\x9F\x98\x80 /W800"}},
      "/NAME:\xC3\xA9\xD0\x96\r\n"},
+    // A code page of one and two bytes a character, where a trail byte may
+    // look like a lead byte: the first piece of 64 KiB ends on a lead byte,
+    // then on a trail byte that could lead.
+    {932,
+     {{u"/NAME:日本", "/NAME:\x93\xFA\x96\x7B\r\n"}},
+     {{u"/NAME:日本", "/NAME:\x93\xFA\x96\x7B"},
+      {std::u16string(65535, u'a') + u"日 /W800", std::string(65535, 'a') + "\x93\xFA /W800"},
+      {std::u16string(65534, u'a') + u"＝ /W800", std::string(65534, 'a') + "\x81\x81 /W800"}},
+     "/NAME:e\x84\x47\r\n"},
 };
 
 TEST(AnsiCodePageTest, FileIsWrittenAndReadInTheSystemCodePage) {
