@@ -30,6 +30,8 @@ CLANG_TARGETS = {
     "settings_tests_planted_link": ["settings_tests"],
     "settings_tests_disk_full": ["settings_tests"],
     "settings_tests_cp1251": ["settings_tests"],
+    "settings_tests_cp932": ["settings_tests"],
+    "settings_tests_cp65001": ["settings_tests"],
     "window_unit_tests": ["window_unit_tests"],
     "window_tests": ["window_tests"],
     "in_place_kill": ["Launcher"],
