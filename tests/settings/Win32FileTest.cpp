@@ -293,6 +293,30 @@ TEST_P(PlantedNameTest, IsNeitherWrittenThroughNorInTheWay) {
 INSTANTIATE_TEST_SUITE_P(Cases, PlantedNameTest, testing::ValuesIn(kPlantedCases),
                          testing_support::TCaseName());
 
+// A save passes over a hundred taken names at most: the names it tries
+// follow from the process id and the clock, which an attacker may know,
+// and a folder full of them must not keep it trying for ever. With the
+// first 99 taken the hundredth is free; with all hundred taken the save
+// fails and keeps the old file.
+TEST(PlantedNameTest, HundredTakenNamesRefuseTheSave) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", kOldBytes);
+    const TKnownNewName known;
+    const auto take = [](int number) {
+        std::ofstream("launcher.cfg.4242." + std::to_string(number) + ".tmp") << "planted";
+    };
+    for (int number = 7; number < 7 + 99; ++number) {
+        take(number);
+    }
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(kNewLine); }), u"(no failure)");
+    EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
+
+    take(7 + 99);
+    EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(u"/W800 /H600 /REFRESH:60"); }),
+              Expected(u"create", folder, ERROR_FILE_EXISTS));
+    EXPECT_EQ(folder.Read("launcher.cfg"), "/W1024 /H768 /REFRESH:75\r\n");
+}
+
 // Runs with LAUNCHER_PLANTED_LINK naming a folder prepared on the host, where
 // Wine makes no symbolic links: game/ holds launcher.cfg and a symbolic link
 // launcher.cfg.4242.7.tmp to the file outside/own.
