@@ -136,6 +136,8 @@ TEST(FolderOfTest, DropsTheLastBackslashExceptAtADriveRoot) {
         {L"C:\\Launcher.exe", L"C:\\"},
         {L"\\\\server\\share\\Launcher.exe", L"\\\\server\\share"},
         {L"Launcher.exe", L""},
+        // As short as a drive root, but a folder of two letters.
+        {L"ab\\Launcher.exe", L"ab"},
     };
     for (const auto& [path, folder] : cases) {
         std::wstring found;
