@@ -85,10 +85,11 @@ TImportHook* findHook = nullptr;
 FARPROC WINAPI FindExport(HMODULE module, LPCSTR name) {
     const bool byName = HIWORD(reinterpret_cast<std::uintptr_t>(name)) != 0;
     if (byName && std::string(name) == "SetProcessDpiAwarenessContext") {
-        return current->HasContext ? reinterpret_cast<FARPROC>(&SetContext) : nullptr;
+        return current->HasContext ? reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&SetContext))
+                                   : nullptr;
     }
     if (byName && std::string(name) == "SetProcessDpiAwareness") {
-        return reinterpret_cast<FARPROC>(&SetAwareness);
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&SetAwareness));
     }
     return findHook->Original<decltype(&::GetProcAddress)>()(module, name);
 }
