@@ -39,8 +39,8 @@ class TLauncher {
     TLauncher& operator=(const TLauncher&) = delete;
     ~TLauncher();
 
-    // Form1, once it is visible and idle; null if it does not come. Throws
-    // when it is shown but never waits for input.
+    // Form1, once it is visible, painted with its controls and answering;
+    // null if it does not come. Throws when it is shown but never painted.
     HWND WaitForForm();
     // A message box of the launcher with this caption; null if none comes.
     HWND WaitForMessageBox(const std::wstring& caption,

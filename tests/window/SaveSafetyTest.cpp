@@ -87,8 +87,8 @@ std::set<std::string> NewFilesIn(const fs::path& folder) {
 
 // Launchers killed at random moments while they save as fast as they can.
 // A kill that leaves the killed launcher's new file behind came between its
-// creation and its rename, inside a save: the rounds go on until a few
-// kills have landed there.
+// creation and its rename, inside a save: the rounds go on until ten kills
+// have landed there.
 TEST(SaveSafetyTest, LauncherKilledWhileSavingLeavesOneWholeLineUnderTheName) {
     constexpr int kKillsInSaves = 10;
     constexpr int kMostRounds = 300;
