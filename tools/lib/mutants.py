@@ -35,6 +35,7 @@ CLANG_TARGETS = {
     "window_unit_tests": ["window_unit_tests"],
     "window_tests": ["window_tests"],
     "in_place_kill": ["Launcher"],
+    "launcher_imports": ["Launcher"],
     "package_unpack": ["release"],
 }
 
@@ -48,7 +49,7 @@ class Edit:
 
 # The suites that are scripts rather than GoogleTest programs: their
 # "exit 1" is their assertion.
-SCRIPT_SUITES = {"in_place_kill", "package_unpack"}
+SCRIPT_SUITES = {"in_place_kill", "package_unpack", "launcher_imports"}
 
 
 @dataclass
