@@ -1,6 +1,8 @@
 """Sums a gcovr JSON report by the top folder of each file: lines and
-branches covered, and the lines left uncovered."""
+branches covered, the lines left uncovered, and the production sources no
+measured program holds."""
 import json
+import subprocess
 import sys
 from collections import defaultdict
 
@@ -31,3 +33,12 @@ for folder, (lines, hit, branches, taken) in sorted(folders.items()):
 print("\nLines no test runs:")
 for name, lines in sorted(uncovered.items()):
     print(f"  {name}: {', '.join(str(number) for number in lines)}")
+
+sources = subprocess.run(["git", "ls-files", "--", *(f"{folder}/*.cpp" for folder in folders)],
+                         capture_output=True, text=True, check=True).stdout.split()
+unmeasured = sorted(set(sources) - {entry["file"] for entry in files}
+                    - {name for name in sources if name.startswith("settings/native-tests/")})
+if unmeasured:
+    print("\nSources no measured program holds:")
+    for name in unmeasured:
+        print(f"  {name}")
