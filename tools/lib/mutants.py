@@ -26,6 +26,7 @@ SUITE_LIMIT_S = 900
 # The targets each suite of the Windows build needs, by its CTest name.
 CLANG_TARGETS = {
     "settings_tests": ["settings_tests"],
+    "os_tests": ["os_tests"],
     "package_runs": ["window_tests", "release"],
     "settings_tests_planted_link": ["settings_tests"],
     "settings_tests_disk_full": ["settings_tests"],
