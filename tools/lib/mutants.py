@@ -35,6 +35,7 @@ CLANG_TARGETS = {
     "settings_tests_cp65001": ["settings_tests"],
     "window_unit_tests": ["window_unit_tests"],
     "window_legacy_tests": ["window_legacy_tests"],
+    "shell_start_tests": ["shell_start_tests"],
     "window_tests": ["window_tests"],
     "in_place_kill": ["Launcher"],
     "launcher_imports": ["Launcher"],
