@@ -452,10 +452,18 @@ TCounts CountsOf(const TLauncher& launcher) {
     return counts;
 }
 
+// Beside launcher.cfg lies a leftover of a process that still runs, this
+// test's own, old enough to be looked at: each save searches the folder for
+// leftovers and asks whether this one's owner runs, and keeps it.
 TEST(LauncherFaultTest, TwoHundredLaunchesInARowLeakNothing) {
     TStartedLauncher started(kStored);
     ASSERT_NE(started.Form, nullptr);
     HWND button = started.Launcher.Control(L"Button1");
+    const std::string leftover =
+        "launcher.cfg." + std::to_string(::GetCurrentProcessId()) + ".7.tmp";
+    started.Folder.Write(leftover, "/W640 /H480\r\n");
+    const fs::path file = started.Folder.Path() / leftover;
+    fs::last_write_time(file, fs::last_write_time(file) - 2min);
     // The game is missing, so each launch costs the launcher alone.
     for (int i = 0; i < 20; ++i) {
         testing_support::Ask(button, BM_CLICK, 0, 0);
@@ -475,6 +483,7 @@ TEST(LauncherFaultTest, TwoHundredLaunchesInARowLeakNothing) {
     EXPECT_EQ(started.Folder.Read("launcher.cfg"), kStored);
     EXPECT_LE(after.GdiObjects, before.GdiObjects);
     EXPECT_LE(after.UserObjects, before.UserObjects);
+    EXPECT_TRUE(started.Folder.Has(leftover)) << started.Folder.Listing();
 }
 
 // What else makes and frees GDI objects: density changes, each with fonts
