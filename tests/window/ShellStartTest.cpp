@@ -6,47 +6,29 @@
 
 #include "ShellStart.h"
 
-#include "GameFolder.h"
+#include "GameChecks.h"
+#include "LauncherProcess.h"
 
 #include <gtest/gtest.h>
 #include <objbase.h>
 #include <windows.h>
 
-#include <chrono>
-#include <filesystem>
-#include <string>
 #include <thread>
 
 namespace {
 
-namespace fs = std::filesystem;
-using testing_support::WinePathOf;
-
-// The stand-in game's record of its starts, once it has written one; empty
-// when none came within a minute.
-std::string RecordedStart(const fs::path& log) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::string record = testing_support::ReadWholeFile(log);
-        if (!record.empty() && record.back() == '\n') {
-            return record;
-        }
-        ::Sleep(20);
-    }
-    return {};
-}
+using namespace testing_support;
 
 TEST(ShellStartTest, RequestFromAMultithreadedThreadStartsTheProgram) {
-    const testing_support::TGameFolder folder;
-    const fs::path game = folder.Path() / "WORMS 4 MAYHEM.exe";
-    fs::copy_file(WinePathOf(FAKE_GAME_EXE), game);
+    const TGameFolder folder;
+    InstallGame(folder.Path());
 
     HRESULT joined = E_FAIL;
     HRESULT again = E_FAIL;
     std::thread requester([&] {
         joined = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        window::ShellStart(nullptr, game.wstring(), L"-one \"two three\"", folder.Path().wstring(),
-                           SW_SHOWNORMAL);
+        window::ShellStart(nullptr, (folder.Path() / "WORMS 4 MAYHEM.exe").wstring(),
+                           L"-one \"two three\"", folder.Path().wstring(), SW_SHOWNORMAL);
         // The thread's apartment is left as it was.
         again = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
         ::CoUninitialize();
@@ -56,9 +38,9 @@ TEST(ShellStartTest, RequestFromAMultithreadedThreadStartsTheProgram) {
     ASSERT_EQ(joined, S_OK);
     EXPECT_EQ(again, S_FALSE) << "still in the multithreaded apartment";
 
-    const std::string record = RecordedStart(folder.Path() / "game-starts.log");
-    ASSERT_FALSE(record.empty()) << "no record of the stand-in game's start within a minute";
-    EXPECT_NE(record.find("-one \"two three\""), std::string::npos) << record;
+    ASSERT_TRUE(WaitUntil([&] { return GameStarts(folder.Path()).size() == 1; }))
+        << "no record of the stand-in game's start";
+    EXPECT_EQ(ArgumentsOf(GameStarts(folder.Path())[0].CommandLine), "-one \"two three\"");
 }
 
 } // namespace
