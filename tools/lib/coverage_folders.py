@@ -6,6 +6,8 @@ import subprocess
 import sys
 from collections import defaultdict
 
+from gcov_tracefile import FOLDERS, ROOT, production_name
+
 files = json.load(open(sys.argv[1], encoding="utf-8"))["files"]
 folders = defaultdict(lambda: [0, 0, 0, 0])
 uncovered = defaultdict(list)
@@ -34,10 +36,10 @@ print("\nLines no test runs:")
 for name, lines in sorted(uncovered.items()):
     print(f"  {name}: {', '.join(str(number) for number in lines)}")
 
-sources = subprocess.run(["git", "ls-files", "--", *(f"{folder}/*.cpp" for folder in folders)],
-                         capture_output=True, text=True, check=True).stdout.split()
-unmeasured = sorted(set(sources) - {entry["file"] for entry in files}
-                    - {name for name in sources if name.startswith("settings/native-tests/")})
+listed = subprocess.run(["git", "ls-files", "--", *(f"{folder}*.cpp" for folder in FOLDERS)],
+                        cwd=ROOT, capture_output=True, text=True, check=True).stdout.split()
+unmeasured = sorted({name for name in listed if production_name(ROOT / name)}
+                    - {entry["file"] for entry in files})
 if unmeasured:
     print("\nSources no measured program holds:")
     for name in unmeasured:
