@@ -117,15 +117,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, LockedFileTest, testing::ValuesIn(kLockCases),
 // has refused the launcher's open of the file for sharing eight times: the
 // launcher, which pauses 20 ms between tries, has then waited the hold out
 // for more than a tenth of a second. Unmet, it lets go when it ends.
+//
+// The holding thread looks at its condition again every few milliseconds
+// rather than trusting one wake-up: a stop-token wait of a condition
+// variable once stayed asleep after its stop here, and the test's end then
+// waited for ever in the join. Its wait has a limit too, so the join ends.
 class TBriefHold {
   public:
     TBriefHold(DWORD access, DWORD share)
         : file_(::CreateFileW(L"launcher.cfg", access, share, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr)),
-          open_("kernel32.dll", "CreateFileW", reinterpret_cast<void*>(&Open)),
-          release_([this](const std::stop_token& stop) {
+          open_("kernel32.dll", "CreateFileW", reinterpret_cast<void*>(&Open)), release_([this] {
+              const auto deadline = std::chrono::steady_clock::now() + kPatience;
               std::unique_lock lock(mutex_);
-              met_.wait(lock, stop, [this] { return refusals_ >= kRefusalsHeld; });
+              while (!ending_ && refusals_ < kRefusalsHeld) {
+                  if (std::chrono::steady_clock::now() > deadline) {
+                      outwaited_ = true;
+                      break;
+                  }
+                  met_.wait_for(lock, 5ms);
+              }
               file_.reset();
           }) {
         current_ = this;
@@ -133,9 +144,14 @@ class TBriefHold {
     TBriefHold(const TBriefHold&) = delete;
     TBriefHold& operator=(const TBriefHold&) = delete;
     ~TBriefHold() {
-        release_.request_stop();
+        {
+            const std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        met_.notify_all();
         release_.join();
         current_ = nullptr;
+        EXPECT_FALSE(outwaited_) << "the hold waited a minute for eight refusals or its end";
     }
 
     [[nodiscard]] bool Holds() const { return static_cast<bool>(file_); }
@@ -165,13 +181,18 @@ class TBriefHold {
     }
 
     static constexpr int kRefusalsHeld = 8;
+    // Bounds only a failing test: the launcher's own patience with a hold
+    // is about a second.
+    static constexpr std::chrono::seconds kPatience{60};
     static inline TBriefHold* current_ = nullptr;
     TUniqueFile file_;
     testing_support::TImportHook open_;
     std::mutex mutex_;
-    std::condition_variable_any met_;
+    std::condition_variable met_;
     int refusals_ = 0;
-    std::jthread release_;
+    bool ending_ = false;
+    bool outwaited_ = false;
+    std::thread release_;
 };
 
 struct THoldCase {

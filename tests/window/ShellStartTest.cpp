@@ -13,6 +13,10 @@
 #include <objbase.h>
 #include <windows.h>
 
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -23,20 +27,32 @@ TEST(ShellStartTest, RequestFromAMultithreadedThreadStartsTheProgram) {
     const TGameFolder folder;
     InstallGame(folder.Path());
 
-    HRESULT joined = E_FAIL;
-    HRESULT again = E_FAIL;
-    std::thread requester([&] {
-        joined = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        window::ShellStart(nullptr, (folder.Path() / "WORMS 4 MAYHEM.exe").wstring(),
-                           L"-one \"two three\"", folder.Path().wstring(), SW_SHOWNORMAL);
+    // What the requesting thread shares with the test, kept alive by both:
+    // should the request never return, the test fails without waiting for
+    // the thread for ever.
+    struct TRequest {
+        std::filesystem::path Game;
+        std::wstring Folder;
+        HRESULT Joined = E_FAIL;
+        HRESULT Again = E_FAIL;
+        std::atomic<bool> Done{false};
+    };
+    const auto request = std::make_shared<TRequest>();
+    request->Game = folder.Path() / "WORMS 4 MAYHEM.exe";
+    request->Folder = folder.Path().wstring();
+    std::thread([request] {
+        request->Joined = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        window::ShellStart(nullptr, request->Game.wstring(), L"-one \"two three\"", request->Folder,
+                           SW_SHOWNORMAL);
         // The thread's apartment is left as it was.
-        again = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        request->Again = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
         ::CoUninitialize();
         ::CoUninitialize();
-    });
-    requester.join();
-    ASSERT_EQ(joined, S_OK);
-    EXPECT_EQ(again, S_FALSE) << "still in the multithreaded apartment";
+        request->Done = true;
+    }).detach();
+    ASSERT_TRUE(WaitUntil([&] { return request->Done.load(); })) << "the shell request returned";
+    ASSERT_EQ(request->Joined, S_OK);
+    EXPECT_EQ(request->Again, S_FALSE) << "still in the multithreaded apartment";
 
     ASSERT_TRUE(WaitUntil([&] { return GameStarts(folder.Path()).size() == 1; }))
         << "no record of the stand-in game's start";
