@@ -3,9 +3,14 @@
 // The launcher window, control by control, at 96 DPI. Creation, DPI scaling
 // and the layout tests all read this table.
 //
-// Rows are in creation order. Later rows lie on top of earlier siblings, and
-// the focusable rows (buttons, check boxes, drop-down boxes, the edit field
-// and the tab control) take the keyboard focus in row order.
+// Rows are in creation order, which makes the z-order: later rows lie on top
+// of earlier siblings, so a row's previous window (GW_HWNDPREV) is the
+// sibling in the row after it. A screen reader names an edit field or a
+// drop-down box after the static text that is its previous window, so each
+// label's row comes right after its field's. The tab order is a fact of its
+// own: the focusable rows (buttons, check boxes, drop-down boxes, the edit
+// field and the tab control) take the keyboard focus in row order, and
+// labels, which never take it, stand anywhere without changing it.
 //
 // Some texts look like slips and are not: players know the window by them.
 // The caption is "Form1" and the banner's panel says "Panel1"; " Cайт мода"
@@ -81,9 +86,9 @@ inline constexpr std::array kControls{
     TControlRow{L"CheckBox2", TKind::CheckBox, L"TabSheet1", TBounds{3, 49, 97, 17}, L"Без видео"},
     TControlRow{L"ComboBox1", TKind::ComboBox, L"TabSheet1", TBounds{3, 22, 94, 21}, L"680x480",
                 kResolutions},
+    TControlRow{L"Label2", TKind::Label, L"TabSheet1", TBounds{3, 3, 65, 13}, L"Разрешение:"},
     TControlRow{L"ComboBox2", TKind::ComboBox, L"TabSheet1", TBounds{120, 21, 85, 21}, L"60 Гц",
                 kRefreshRates},
-    TControlRow{L"Label2", TKind::Label, L"TabSheet1", TBounds{3, 3, 65, 13}, L"Разрешение:"},
     TControlRow{L"Label1", TKind::Label, L"TabSheet1", TBounds{120, 3, 46, 13}, L"Частота:"},
     TControlRow{L"Дополнительные", TKind::TabSheet, L"PageControl1", std::nullopt,
                 L"Дополнительные"},
