@@ -195,6 +195,10 @@ void TForm1::OnDensityChanged(int dpi, const RECT& suggested) {
     FitWindow(dpi, &suggested);
     PlaceControls();
     ::SendMessageW(handle_, WM_SETREDRAW, TRUE, 0);
+    Repaint();
+}
+
+void TForm1::Repaint() const {
     ::RedrawWindow(handle_, nullptr, nullptr,
                    RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
@@ -342,6 +346,19 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OuterSizeFor(ClientSizeFor(TFormFonts::At(dpi).LineHeight), kFormStyle, 0, dpi);
         return TRUE;
     }
+    // The common controls take new system colours only when the window
+    // passes the change on; every window hears of new visual styles itself.
+    // Either way the whole window is drawn again, the panels with it, whose
+    // painting follows both.
+    case WM_SYSCOLORCHANGE:
+        for (HWND control : controls_) {
+            ::SendMessageW(control, message, wParam, lParam);
+        }
+        Repaint();
+        return 0;
+    case WM_THEMECHANGED:
+        Repaint();
+        return 0;
     case WM_CLOSE:
         Close();
         return 0;

@@ -72,6 +72,8 @@ class TForm1 {
     // at the suggested place, or centred on the desktop without one.
     void FitWindow(int dpi, const RECT* suggested);
     void PlaceControls();
+    // The whole window, every control in it, drawn again.
+    void Repaint() const;
     void ShowBanner(HWND picture);
     static void AddTab(HWND pageControl, std::wstring_view caption);
     void OnCommand(int id, int code);

@@ -13,7 +13,10 @@ void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proced
     windowClass.hIcon = bigIcon;
     windowClass.hIconSm = smallIcon;
     windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
+    // The face colour as it is whenever the window paints: a system brush
+    // handle would be deleted by a change of the system's colours, and the
+    // window would paint nothing (white) from then on.
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = name;
     // A class stays registered until the program ends, so a second window of
     // the same class finds it there.

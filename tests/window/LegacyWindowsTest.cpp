@@ -3,7 +3,8 @@
 // nor AdjustWindowRectExForDpi, and the panels without visual styles. The
 // launcher looks these functions up once per process, so these suites run
 // in a process of their own, with the lookup answering that the density
-// functions are missing and that the visual styles are off.
+// functions are missing and that the visual styles are off, or on where a
+// test switches them on.
 
 #include "Density.h"
 #include "Unit1.h"
@@ -25,8 +26,14 @@ using testing_support::TImportHook;
 TImportHook* findHook = nullptr;
 std::vector<std::string> refused;
 
-BOOL WINAPI VisualStylesOff() {
-    return FALSE;
+// Whether the visual styles are on, as the launcher's lookup of
+// IsAppThemed answers. Wine's IsAppThemed ignores an application's theme
+// properties, and switching the styles off for real changes the whole
+// prefix, so the tests answer for the system here.
+bool visualStyles = false;
+
+BOOL WINAPI VisualStyles() {
+    return visualStyles ? TRUE : FALSE;
 }
 
 FARPROC WINAPI FindExport(HMODULE module, LPCSTR name) {
@@ -39,7 +46,7 @@ FARPROC WINAPI FindExport(HMODULE module, LPCSTR name) {
             return nullptr;
         }
         if (std::strcmp(name, "IsAppThemed") == 0) {
-            return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&VisualStylesOff));
+            return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&VisualStyles));
         }
     }
     return findHook->Original<decltype(&::GetProcAddress)>()(module, name);
@@ -61,6 +68,7 @@ bool WasRefused(const char* name) {
 
 using LegacyDensityTest = LegacyWindowsTest;
 using ClassicPanelTest = LegacyWindowsTest;
+using ThemeChangeTest = LegacyWindowsTest;
 
 int ScreenDensity() {
     HDC screen = ::GetDC(nullptr);
@@ -121,6 +129,70 @@ TEST_F(ClassicPanelTest, PanelFillsItselfWithTheButtonFace) {
     ::DestroyWindow(root);
     // The window ends the message loop when it is destroyed; this process
     // has no loop to end.
+    MSG quit{};
+    ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+// What Windows does when the visual styles are switched on or off, as a
+// high-contrast scheme does: IsAppThemed answers anew, and every window
+// hears WM_THEMECHANGED. The styles stay as they were for the other tests
+// however this one ends.
+class TVisualStylesSwitch {
+  public:
+    explicit TVisualStylesSwitch(HWND root) : root_(root) {}
+    TVisualStylesSwitch(const TVisualStylesSwitch&) = delete;
+    TVisualStylesSwitch& operator=(const TVisualStylesSwitch&) = delete;
+    ~TVisualStylesSwitch() { visualStyles = false; }
+
+    void Switch(bool on) const {
+        visualStyles = on;
+        ::SendMessageW(root_, WM_THEMECHANGED, 0, 0);
+        ::EnumChildWindows(
+            root_,
+            [](HWND child, LPARAM) {
+                ::SendMessageW(child, WM_THEMECHANGED, 0, 0);
+                return TRUE;
+            },
+            0);
+    }
+
+  private:
+    HWND root_;
+};
+
+// What the screen shows at a point of the panel once every window has
+// drawn what it had to draw; the test invalidates nothing itself.
+COLORREF ShownAt(HWND root, HWND panel, POINT at) {
+    ::RedrawWindow(root, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HDC dc = ::GetDC(panel);
+    const COLORREF pixel = ::GetPixel(dc, at.x, at.y);
+    ::ReleaseDC(panel, dc);
+    return pixel;
+}
+
+// With visual styles "Panel1" lets the banner beneath it show through;
+// without them it fills itself with the button face. Switched while the
+// window stands, the panel follows at once, both ways.
+TEST_F(ThemeChangeTest, PanelFollowsVisualStylesSwitchedOffAndOn) {
+    visualStyles = true;
+    window::TForm1 form(::GetModuleHandleW(nullptr));
+    HWND root = ::GetAncestor(form.Button1, GA_ROOT);
+    const TVisualStylesSwitch styles(root);
+    ::ShowWindow(root, SW_SHOWNORMAL);
+    HWND panel = ::FindWindowExW(root, nullptr, nullptr, L"Panel1");
+    ASSERT_NE(panel, nullptr);
+    // Far from the caption in the middle, inside the banner.
+    const POINT corner{10, 10};
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    const COLORREF banner = ShownAt(root, panel, corner);
+    ASSERT_NE(banner, face) << "the banner shows through the panel";
+
+    styles.Switch(false);
+    EXPECT_EQ(ShownAt(root, panel, corner), face) << "styles off: the panel's own face";
+    styles.Switch(true);
+    EXPECT_EQ(ShownAt(root, panel, corner), banner) << "styles on: the banner again";
+
+    ::DestroyWindow(root);
     MSG quit{};
     ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
