@@ -18,6 +18,7 @@
 #include <cwchar>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -326,6 +327,60 @@ TEST(LauncherFaultTest, DllsPlantedInTheGameFolderAreNeverLoaded) {
     // under the path where it found a file of that name, so the planted
     // DLL's mark is.
     EXPECT_FALSE(folder.Has("planted-dll-was-loaded"));
+}
+
+// The calls the tests' build of the launcher recorded of its run, one a
+// line; it writes them when it ends, which it is asked to do here.
+std::vector<std::string> RecordedCalls(TLauncher& launcher, const TGameFolder& folder) {
+    if (HWND form = launcher.WaitForForm()) {
+        ::PostMessageW(form, WM_CLOSE, 0, 0);
+    }
+    EXPECT_TRUE(launcher.WaitForExit()) << "the launcher ended";
+    std::vector<std::string> calls;
+    std::istringstream lines(folder.Read("start-calls.txt"));
+    for (std::string line; std::getline(lines, line);) {
+        calls.push_back(line);
+    }
+    return calls;
+}
+
+// Where a call stands among those recorded; past the end when it is not.
+size_t PlaceOf(const std::vector<std::string>& calls, const std::string& call) {
+    return static_cast<size_t>(std::find(calls.begin(), calls.end(), call) - calls.begin());
+}
+
+// Windows' own DLLs load others by name for as long as the launcher runs,
+// the shell's among them when it opens the game or the page: the launcher
+// restricts every later load to the system folder before anything else.
+// Its tests' build loads planted.dll by name before each shell request.
+TEST(LauncherFaultTest, DllsLoadedByNameLaterComeOnlyFromTheSystemFolder) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", kStored);
+    fs::copy_file(WinePathOf(PLANTED_DLL), folder.Path() / "planted.dll");
+    TLauncher launcher(folder, LAUNCHER_PLANTED_EXE);
+    ASSERT_NE(launcher.WaitForForm(), nullptr);
+    testing_support::Ask(launcher.Control(L"Button2"), BM_CLICK, 0, 0);
+    const std::vector<std::string> calls = RecordedCalls(launcher, folder);
+    EXPECT_LT(PlaceOf(calls, "shell request"), calls.size()) << "the page was asked for";
+    EXPECT_EQ(PlaceOf(calls, "planted.dll loaded"), calls.size());
+    EXPECT_FALSE(folder.Has("planted-dll-was-loaded"));
+}
+
+// Windows refuses a process's density request once it has a window, and
+// then stretches it, blurred, on every screen denser than 96 DPI. Wine
+// settles the density itself, so the order of the calls is what is seen.
+TEST(LauncherStartTest, RestrictsDllsAndAsksForTheDensityBeforeItsFirstWindow) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", kStored);
+    TLauncher launcher(folder, LAUNCHER_PLANTED_EXE);
+    const std::vector<std::string> calls = RecordedCalls(launcher, folder);
+    const size_t window = PlaceOf(calls, "top-level window");
+    ASSERT_LT(window, calls.size())
+        << "the window was made; calls: " << testing::PrintToString(calls);
+    const std::string systemFolderOnly =
+        "dll directories " + std::to_string(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    EXPECT_LT(PlaceOf(calls, systemFolderOnly), window);
+    EXPECT_LT(PlaceOf(calls, "density request"), window);
 }
 
 struct TCounts {
