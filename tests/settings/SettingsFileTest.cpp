@@ -203,10 +203,14 @@ TEST(ReadSettingsFileTest, UnicodeFilesAreReadAndWrittenBackInTheCodePage) {
 
 TEST(ReadSettingsFileTest, InvalidUtf8ChangesNothingAndIsNoFailure) {
     // The bad byte in the first piece read, and far behind the tokens, in a
-    // later piece.
-    for (const std::string& bytes :
-         {"\xEF\xBB\xBF/W800 /H600 \xFF //nosound\r\n"s,
-          "\xEF\xBB\xBF/W800 /H600 //nosound" + std::string(size_t{2} << 16U, ' ') + "\xFF"}) {
+    // later piece; and a file that ends inside its last character, which
+    // only the file's end shows to be cut.
+    const std::string tail(size_t{2} << 16U, ' ');
+    for (const std::string& bytes : {"\xEF\xBB\xBF/W800 /H600 \xFF //nosound\r\n"s,
+                                     "\xEF\xBB\xBF/W800 /H600 //nosound" + tail + "\xFF",
+                                     "\xEF\xBB\xBF/W800 /H600 //nosound /NAME:\xD0"s,
+                                     "\xEF\xBB\xBF/W800 /H600 //nosound /NAME:\xE2\x82"s,
+                                     "\xEF\xBB\xBF/W800 /H600 //nosound" + tail + "\xF0\x9F\x98"}) {
         const TGameFolder folder;
         folder.Write("launcher.cfg", bytes);
         TLaunchSettings settings = ShownAtStart();

@@ -28,6 +28,11 @@ const TDecodeCase kDecodeCases[] = {
     {"UTF-8 cut short", "\xEF\xBB\xBF/W\xE2\x82"s, u""},
     {"UTF-8 past U+10FFFF", "\xEF\xBB\xBF\xF4\x90\x80\x80"s, u""},
     {"UTF-8 stray continuation", "\xEF\xBB\xBF\x80"s, u""},
+    // F8 to FF begin no character, not even followed by what a four-byte
+    // sequence would take for its continuation.
+    {"UTF-8 lead F8", "\xEF\xBB\xBF/W800 \xF8\x90\x80\x80"s, u""},
+    {"UTF-8 lead FC", "\xEF\xBB\xBF/W800 \xFC\x80\x80\x80"s, u""},
+    {"UTF-8 lead FF", "\xEF\xBB\xBF/W800 \xFF"s, u""},
     {"UTF-8 ends at NUL", "\xEF\xBB\xBF/W1\0/W2"s, u"/W1"},
     {"UTF-8 still checked after NUL", "\xEF\xBB\xBF/W1\0/W2\xC3\x28"s, u""},
     {"UTF-8 cut short after NUL", "\xEF\xBB\xBF/W1\0\xE2\x82"s, u""},

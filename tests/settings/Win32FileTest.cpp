@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -111,6 +112,59 @@ TEST_P(LockedFileTest, IsReadIfItMayBeButNeverReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LockedFileTest, testing::ValuesIn(kLockCases),
                          testing_support::TCaseName());
+
+// How often the system refused each file name to CreateFileW as access
+// denied, while it lives.
+class TDenials {
+  public:
+    TDenials() { current_ = this; }
+    TDenials(const TDenials&) = delete;
+    TDenials& operator=(const TDenials&) = delete;
+    ~TDenials() { current_ = nullptr; }
+
+    [[nodiscard]] const std::map<std::wstring, int>& ByName() const { return denials_; }
+
+  private:
+    static HANDLE WINAPI Open(LPCWSTR name, DWORD access, DWORD share,
+                              LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                              HANDLE model) {
+        HANDLE file = current_->open_.Original<decltype(&::CreateFileW)>()(
+            name, access, share, security, disposition, flags, model);
+        const DWORD error = ::GetLastError();
+        if (file == INVALID_HANDLE_VALUE && error == ERROR_ACCESS_DENIED) {
+            ++current_->denials_[name];
+        }
+        ::SetLastError(error);
+        return file;
+    }
+
+    static inline TDenials* current_ = nullptr;
+    testing_support::TImportHook open_{"kernel32.dll", "CreateFileW",
+                                       reinterpret_cast<void*>(&Open)};
+    std::map<std::wstring, int> denials_;
+};
+
+// A hold passes, a denial does not: an open refused as access denied (a
+// read-only file, a folder without rights) fails at once, not after a
+// second of tries.
+TEST(Win32SettingsFileTest, ADenialIsNotTriedAgain) {
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", kOldBytes);
+    ASSERT_TRUE(::SetFileAttributesW(L"launcher.cfg", FILE_ATTRIBUTE_READONLY));
+    std::map<std::wstring, int> denials;
+    {
+        const TDenials counted;
+        EXPECT_EQ(ErrorOf([] { WriteSettingsFile(kNewLine); }),
+                  Expected(u"create", folder, ERROR_ACCESS_DENIED));
+        denials = counted.ByName();
+    }
+    ::SetFileAttributesW(L"launcher.cfg", FILE_ATTRIBUTE_NORMAL);
+    EXPECT_FALSE(denials.empty()) << "the save met the denial";
+    for (const auto& [name, count] : denials) {
+        EXPECT_EQ(count, 1) << EncodeUtf8(std::u16string(name.begin(), name.end()));
+    }
+    EXPECT_EQ(folder.Read("launcher.cfg"), kOldBytes);
+}
 
 // A scanner, an indexer or a backup tool holding launcher.cfg on a thread of
 // its own while the launcher reads or saves it. It lets go once the system
@@ -804,6 +858,29 @@ const TCodePage kCodePages[] = {
       {std::u16string(65534, u'a') + u"＝ /W800", std::string(65534, 'a') + "\x81\x81 /W800"}},
      "/NAME:e\x84\x47\r\n"},
 };
+
+// The system's texts of its errors in the player's language, which the
+// reports quote. Under a Russian locale Wine has texts of its own, unlike
+// its US English ones, so a text asked in English shows there.
+TEST(AnsiCodePageTest, ErrorTextsAreInThePlayersLanguage) {
+    const std::string expected = testing_support::RequiredVariable("LAUNCHER_EXPECT_ACP");
+    const auto textIn = [](DWORD language) {
+        wchar_t* text = nullptr;
+        const DWORD length = ::FormatMessageW(
+            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                FORMAT_MESSAGE_IGNORE_INSERTS,
+            nullptr, ERROR_FILE_NOT_FOUND, language, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        std::wstring result(text, length);
+        ::LocalFree(text);
+        return result;
+    };
+    if (expected == "1251") {
+        ASSERT_NE(textIn(0), textIn(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)))
+            << "the Russian locale has texts of its own";
+    }
+    const TGameFolder folder;
+    EXPECT_EQ(ErrorOf([] { ReadSettingsText(); }), Expected(u"open", folder, ERROR_FILE_NOT_FOUND));
+}
 
 TEST(AnsiCodePageTest, FileIsWrittenAndReadInTheSystemCodePage) {
     const std::string expected = testing_support::RequiredVariable("LAUNCHER_EXPECT_ACP");

@@ -61,8 +61,18 @@ class TReporter {
         }
     }
 
-    // Waits for the thread to end.
-    void Join() { thread_.join(); }
+    // Waits up to a minute for the thread to end; false when it did not.
+    [[nodiscard]] bool Join() {
+        const auto limit = std::chrono::steady_clock::now() + 60s;
+        while (!*finished_ && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(5ms);
+        }
+        if (!*finished_) {
+            return false;
+        }
+        thread_.join();
+        return true;
+    }
 
   private:
     // Shared with the thread, which may outlive this when it never ends.
@@ -94,9 +104,41 @@ TEST(ErrorReportTest, StaysUpWhileAQuitIsPendingAndKeepsTheQuit) {
     ::GetWindowTextW(::GetDlgItem(box, 0xFFFF), text, 64);
     EXPECT_STREQ(text, L"Planted failure.");
     testing_support::Ask(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-    reporter.Join();
+    ASSERT_TRUE(reporter.Join()) << "the report's thread ended once its box was closed";
     EXPECT_TRUE(quitAfter);
     EXPECT_EQ(exitCode, 3U);
+}
+
+// The icon a message box shows, in a static control of its own; null
+// when it shows none.
+HICON IconOf(HWND box) {
+    HWND icon = nullptr;
+    ::EnumChildWindows(
+        box,
+        [](HWND child, LPARAM found) {
+            if ((::GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+                *reinterpret_cast<HWND*>(found) = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&icon));
+    return icon != nullptr ? reinterpret_cast<HICON>(testing_support::Ask(icon, STM_GETICON, 0, 0))
+                           : nullptr;
+}
+
+TEST(ErrorReportTest, ShowsTheErrorIconAndOnlyAnOkButton) {
+    TReporter reporter([] { window::ShowErrorReport(nullptr, L"Planted failure"); });
+    HWND box = WaitForBox(L"window_unit_tests");
+    ASSERT_NE(box, nullptr) << "no report box stands";
+    // The system's icons are shared: the box shows the very one asked for.
+    EXPECT_EQ(IconOf(box), ::LoadIconW(nullptr, IDI_ERROR));
+    EXPECT_NE(::GetDlgItem(box, IDOK), nullptr);
+    for (const int other : {IDCANCEL, IDYES, IDNO, IDRETRY, IDABORT, IDIGNORE}) {
+        EXPECT_EQ(::GetDlgItem(box, other), nullptr) << "a button of id " << other;
+    }
+    testing_support::Ask(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(reporter.Join()) << "the report's thread ended once its box was closed";
 }
 
 TEST(ErrorReportTest, SentencesGetAFullStopUnlessTheyEndBelowIt) {
