@@ -507,6 +507,25 @@ TCounts CountsOf(const TLauncher& launcher) {
     return counts;
 }
 
+// The counts once the launcher has settled. Wine makes a region, and now
+// and then a device context, for a moment while it puts a window's drawing
+// on the screen, which it does on its own time after the drawing: a count
+// taken at that moment is one higher than the next. Such objects never
+// last, so each count is the least of several, each taken after the
+// launcher's thread has finished what it was sent; a leak shows in all.
+TCounts SettledCountsOf(const TLauncher& launcher, HWND form) {
+    TCounts settled = CountsOf(launcher);
+    for (int look = 0; look < 8; ++look) {
+        EXPECT_TRUE(RoundTrip(form)) << "the launcher took a message";
+        const TCounts now = CountsOf(launcher);
+        settled.Handles = std::min(settled.Handles, now.Handles);
+        settled.GdiObjects = std::min(settled.GdiObjects, now.GdiObjects);
+        settled.UserObjects = std::min(settled.UserObjects, now.UserObjects);
+        settled.WorkingSet = std::min(settled.WorkingSet, now.WorkingSet);
+    }
+    return settled;
+}
+
 // Beside launcher.cfg lies a leftover of a process that still runs, this
 // test's own, old enough to be looked at: each save searches the folder for
 // leftovers and asks whether this one's owner runs, and keeps it.
@@ -523,7 +542,7 @@ TEST(LauncherFaultTest, TwoHundredLaunchesInARowLeakNothing) {
     for (int i = 0; i < 20; ++i) {
         testing_support::Ask(button, BM_CLICK, 0, 0);
     }
-    const TCounts before = CountsOf(started.Launcher);
+    const TCounts before = SettledCountsOf(started.Launcher, started.Form);
     ASSERT_GT(before.Handles, 0U);
     ASSERT_GT(before.WorkingSet, 0U);
     // Fonts, brushes, the banner; the form and its 21 controls.
@@ -532,7 +551,7 @@ TEST(LauncherFaultTest, TwoHundredLaunchesInARowLeakNothing) {
     for (int i = 0; i < 200; ++i) {
         testing_support::Ask(button, BM_CLICK, 0, 0);
     }
-    const TCounts after = CountsOf(started.Launcher);
+    const TCounts after = SettledCountsOf(started.Launcher, started.Form);
     EXPECT_LE(after.Handles, before.Handles);
     EXPECT_LE(after.WorkingSet, before.WorkingSet + (SIZE_T{1} << 20U));
     EXPECT_EQ(started.Folder.Read("launcher.cfg"), kStored);
@@ -569,13 +588,13 @@ TEST(LauncherFaultTest, DensityChangesAndRepaintsLeakNothing) {
         round();
         ASSERT_FALSE(HasFatalFailure());
     }
-    const TCounts before = CountsOf(started.Launcher);
+    const TCounts before = SettledCountsOf(started.Launcher, started.Form);
     ASSERT_GT(before.GdiObjects, 0U);
     for (int i = 0; i < 50; ++i) {
         round();
         ASSERT_FALSE(HasFatalFailure());
     }
-    const TCounts after = CountsOf(started.Launcher);
+    const TCounts after = SettledCountsOf(started.Launcher, started.Form);
     EXPECT_LE(after.GdiObjects, before.GdiObjects);
     EXPECT_LE(after.UserObjects, before.UserObjects);
     EXPECT_LE(after.Handles, before.Handles);
