@@ -238,7 +238,8 @@ void TForm1::ShowPage(int index) {
 void TForm1::Show(int showCommand) {
     FormShow();
     TraceStartup(L"FormShow");
-    if (closed_) {
+    // FormShow closed the window: it is gone.
+    if (handle_ == nullptr) {
         return;
     }
     ::ShowWindow(handle_, showCommand);
@@ -248,7 +249,6 @@ void TForm1::Show(int showCommand) {
 }
 
 void TForm1::Close() {
-    closed_ = true;
     ::DestroyWindow(handle_);
 }
 

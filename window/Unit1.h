@@ -94,12 +94,11 @@ class TForm1 {
     void Scatter(const settings::TLaunchSettings& settings);
 
     HINSTANCE instance_;
-    HWND handle_ = nullptr;
+    HWND handle_ = nullptr; // null once the window is destroyed
     TFormFonts fonts_;
     TUniqueBitmap banner_;
     std::array<HWND, form1::kControls.size()> controls_{};
     HWND lastFocus_ = nullptr;
-    bool closed_ = false;
 
   public:
     // The controls the handlers use; the layout table names every control.
