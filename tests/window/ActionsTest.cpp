@@ -230,6 +230,8 @@ TEST(LauncherActionsTest, GameStartsInTheLaunchersOwnFolder) {
         [&] { return GameStarts(own.Path()).size() + GameStarts(current.Path()).size() == 1; }));
     ASSERT_EQ(GameStarts(own.Path()).size(), 1U) << "the game beside the launcher starts";
     EXPECT_EQ(GameStarts(own.Path()).front().Folder, Narrow(own.Path().wstring()));
+    // Shown as it is (5), not restored to its size and place as new (1).
+    EXPECT_EQ(GameStarts(own.Path()).front().ShowCommand, 5);
 }
 
 TEST(LauncherActionsTest, SiteButtonOpensTheModPageInTheBrowser) {

@@ -8,6 +8,7 @@
 
 #include <tlhelp32.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -27,7 +28,14 @@ std::vector<TGameStart> GameStarts(const fs::path& folder) {
     std::ifstream log(folder / "game-starts.log", std::ios::binary);
     for (std::string line; std::getline(log, line);) {
         const size_t bar = line.find('|');
-        starts.push_back({line.substr(0, bar), line.substr(bar + 1)});
+        const size_t second = bar == std::string::npos ? bar : line.find('|', bar + 1);
+        // A line the game is still writing counts once it is whole.
+        if (second == std::string::npos) {
+            continue;
+        }
+        starts.push_back({line.substr(0, bar),
+                          static_cast<int>(std::strtol(line.c_str() + bar + 1, nullptr, 10)),
+                          line.substr(second + 1)});
     }
     return starts;
 }

@@ -10,9 +10,11 @@
 
 namespace testing_support {
 
-// One start of the stand-in game: the folder it ran in and its command line.
+// One start of the stand-in game: the folder it ran in, the show command
+// it was given (SW_..., -1 for none) and its command line.
 struct TGameStart {
     std::string Folder;
+    int ShowCommand;
     std::string CommandLine;
 };
 

@@ -57,6 +57,7 @@ TEST(ShellStartTest, RequestFromAMultithreadedThreadStartsTheProgram) {
     ASSERT_TRUE(WaitUntil([&] { return GameStarts(folder.Path()).size() == 1; }))
         << "no record of the stand-in game's start";
     EXPECT_EQ(ArgumentsOf(GameStarts(folder.Path())[0].CommandLine), "-one \"two three\"");
+    EXPECT_EQ(GameStarts(folder.Path())[0].ShowCommand, SW_SHOWNORMAL);
 }
 
 } // namespace
