@@ -68,7 +68,7 @@ std::string Describe(COLORREF colour) {
     return text;
 }
 
-// What the screen shows of a window, frame included, taken at once.
+// What a top-level window shows, frame and children included, taken at once.
 class TCapture {
   public:
     explicit TCapture(HWND window) {
@@ -76,11 +76,13 @@ class TCapture {
         const LONG width = box_.right - box_.left;
         const LONG height = box_.bottom - box_.top;
         pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-        HDC screen = ::GetDC(nullptr);
-        HDC memory = ::CreateCompatibleDC(screen);
-        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+        // Read from the window's own drawing, children included, not from
+        // the screen, which may show it a moment later.
+        HDC drawn = ::GetWindowDC(window);
+        HDC memory = ::CreateCompatibleDC(drawn);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(drawn, width, height);
         const HGDIOBJ previous = ::SelectObject(memory, bitmap);
-        ::BitBlt(memory, 0, 0, width, height, screen, box_.left, box_.top, SRCCOPY);
+        ::BitBlt(memory, 0, 0, width, height, drawn, 0, 0, SRCCOPY);
         ::SelectObject(memory, previous);
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -93,7 +95,7 @@ class TCapture {
                     DIB_RGB_COLORS);
         ::DeleteObject(bitmap);
         ::DeleteDC(memory);
-        ::ReleaseDC(nullptr, screen);
+        ::ReleaseDC(window, drawn);
     }
 
     // The colour at a point of a window inside the one captured: of its
