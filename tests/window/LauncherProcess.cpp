@@ -66,12 +66,23 @@ TLauncher::TLauncher(const fs::path& gameFolder, const fs::path& executable, WOR
     }
     std::wstring environment = fileWarnings ? EnvironmentWithFileWarnings() : L"";
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessW(executable_.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                          fileWarnings ? CREATE_UNICODE_ENVIRONMENT : 0,
-                          fileWarnings ? environment.data() : nullptr, gameFolder.c_str(), &startup,
-                          &started)) {
-        throw std::runtime_error("cannot start " + executable_.string() + ": error " +
-                                 std::to_string(::GetLastError()));
+    // Wine answers ERROR_INTERNAL_ERROR when the new process ended before
+    // its own start-up was done, before a line of the launcher ran: its
+    // loader failed, about once in a few hundred starts on a machine busy
+    // with much else. Such a start is made again; the launcher was not run.
+    constexpr int kTries = 3;
+    for (int tries = 1;; ++tries) {
+        if (::CreateProcessW(executable_.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                             fileWarnings ? CREATE_UNICODE_ENVIRONMENT : 0,
+                             fileWarnings ? environment.data() : nullptr, gameFolder.c_str(),
+                             &startup, &started)) {
+            break;
+        }
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || tries == kTries) {
+            throw std::runtime_error("cannot start " + executable_.string() + ": error " +
+                                     std::to_string(error) + " at try " + std::to_string(tries));
+        }
     }
     process_ = TStartedProcess(started);
 }
