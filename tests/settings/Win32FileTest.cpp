@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -113,16 +114,17 @@ TEST_P(LockedFileTest, IsReadIfItMayBeButNeverReplaced) {
 INSTANTIATE_TEST_SUITE_P(Cases, LockedFileTest, testing::ValuesIn(kLockCases),
                          testing_support::TCaseName());
 
-// How often the system refused each file name to CreateFileW as access
-// denied, while it lives.
-class TDenials {
+// Hands the name and the error of every open that the system refuses to
+// CreateFileW, while it lives, to a function of the test's; the open's
+// answer is passed on unchanged.
+class TRefusedOpens {
   public:
-    TDenials() { current_ = this; }
-    TDenials(const TDenials&) = delete;
-    TDenials& operator=(const TDenials&) = delete;
-    ~TDenials() { current_ = nullptr; }
+    using THandler = std::function<void(std::wstring_view name, DWORD error)>;
 
-    [[nodiscard]] const std::map<std::wstring, int>& ByName() const { return denials_; }
+    explicit TRefusedOpens(THandler refused) : refused_(std::move(refused)) { current_ = this; }
+    TRefusedOpens(const TRefusedOpens&) = delete;
+    TRefusedOpens& operator=(const TRefusedOpens&) = delete;
+    ~TRefusedOpens() { current_ = nullptr; }
 
   private:
     static HANDLE WINAPI Open(LPCWSTR name, DWORD access, DWORD share,
@@ -131,17 +133,17 @@ class TDenials {
         HANDLE file = current_->open_.Original<decltype(&::CreateFileW)>()(
             name, access, share, security, disposition, flags, model);
         const DWORD error = ::GetLastError();
-        if (file == INVALID_HANDLE_VALUE && error == ERROR_ACCESS_DENIED) {
-            ++current_->denials_[name];
+        if (file == INVALID_HANDLE_VALUE) {
+            current_->refused_(name, error);
         }
         ::SetLastError(error);
         return file;
     }
 
-    static inline TDenials* current_ = nullptr;
+    static inline TRefusedOpens* current_ = nullptr;
+    THandler refused_;
     testing_support::TImportHook open_{"kernel32.dll", "CreateFileW",
                                        reinterpret_cast<void*>(&Open)};
-    std::map<std::wstring, int> denials_;
 };
 
 // A hold passes, a denial does not: an open refused as access denied (a
@@ -151,12 +153,16 @@ TEST(Win32SettingsFileTest, ADenialIsNotTriedAgain) {
     const TGameFolder folder;
     folder.Write("launcher.cfg", kOldBytes);
     ASSERT_TRUE(::SetFileAttributesW(L"launcher.cfg", FILE_ATTRIBUTE_READONLY));
+    // How often each name was refused as access denied.
     std::map<std::wstring, int> denials;
     {
-        const TDenials counted;
+        const TRefusedOpens counted([&](std::wstring_view name, DWORD error) {
+            if (error == ERROR_ACCESS_DENIED) {
+                ++denials[std::wstring(name)];
+            }
+        });
         EXPECT_EQ(ErrorOf([] { WriteSettingsFile(kNewLine); }),
                   Expected(u"create", folder, ERROR_ACCESS_DENIED));
-        denials = counted.ByName();
     }
     ::SetFileAttributesW(L"launcher.cfg", FILE_ATTRIBUTE_NORMAL);
     EXPECT_FALSE(denials.empty()) << "the save met the denial";
@@ -181,7 +187,16 @@ class TBriefHold {
     TBriefHold(DWORD access, DWORD share)
         : file_(::CreateFileW(L"launcher.cfg", access, share, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr)),
-          open_("kernel32.dll", "CreateFileW", reinterpret_cast<void*>(&Open)), release_([this] {
+          open_([this](std::wstring_view name, DWORD error) {
+              if (error == ERROR_SHARING_VIOLATION && name == L"launcher.cfg") {
+                  {
+                      const std::lock_guard lock(mutex_);
+                      ++refusals_;
+                  }
+                  met_.notify_all();
+              }
+          }),
+          release_([this] {
               const auto deadline = std::chrono::steady_clock::now() + kPatience;
               std::unique_lock lock(mutex_);
               while (!ending_ && refusals_ < kRefusalsHeld) {
@@ -192,9 +207,7 @@ class TBriefHold {
                   met_.wait_for(lock, 5ms);
               }
               file_.reset();
-          }) {
-        current_ = this;
-    }
+          }) {}
     TBriefHold(const TBriefHold&) = delete;
     TBriefHold& operator=(const TBriefHold&) = delete;
     ~TBriefHold() {
@@ -204,7 +217,6 @@ class TBriefHold {
         }
         met_.notify_all();
         release_.join();
-        current_ = nullptr;
         EXPECT_FALSE(outwaited_) << "the hold waited a minute for eight refusals or its end";
     }
 
@@ -216,36 +228,18 @@ class TBriefHold {
     }
 
   private:
-    static HANDLE WINAPI Open(LPCWSTR name, DWORD access, DWORD share,
-                              LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
-                              HANDLE model) {
-        HANDLE file = current_->open_.Original<decltype(&::CreateFileW)>()(
-            name, access, share, security, disposition, flags, model);
-        const DWORD error = ::GetLastError();
-        if (file == INVALID_HANDLE_VALUE && error == ERROR_SHARING_VIOLATION &&
-            std::wstring_view(name) == L"launcher.cfg") {
-            {
-                const std::lock_guard lock(current_->mutex_);
-                ++current_->refusals_;
-            }
-            current_->met_.notify_all();
-        }
-        ::SetLastError(error);
-        return file;
-    }
-
     static constexpr int kRefusalsHeld = 8;
     // Bounds only a failing test: the launcher's own patience with a hold
     // is about a second.
     static constexpr std::chrono::seconds kPatience{60};
-    static inline TBriefHold* current_ = nullptr;
     TUniqueFile file_;
-    testing_support::TImportHook open_;
     std::mutex mutex_;
     std::condition_variable met_;
     int refusals_ = 0;
     bool ending_ = false;
     bool outwaited_ = false;
+    // After what it counts with, before the thread that waits for the count.
+    TRefusedOpens open_;
     std::thread release_;
 };
 
