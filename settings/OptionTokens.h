@@ -7,9 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <string>
-#include <string_view>
 
 namespace settings {
 
@@ -20,70 +19,44 @@ namespace settings {
 // back what the window shows.
 inline constexpr size_t kLongestValue = 32767;
 
-// Sets whatever the markers found in one token demand; never clears a flag.
-void ApplyOptionToken(TLaunchSettings& settings, std::u16string_view token);
+// A token keeps this many of its last characters, where a marker may begin.
+inline constexpr size_t kRecentCharacters = 16;
 
-// Cuts a text that arrives piece by piece into the runs between single
-// spaces and applies each token as soon as it is whole. Of a token however
-// long it keeps no more than its values can take, while every marker test
-// still sees all of it. Empty tokens, which match nothing, are passed over,
-// and so is a last token of a single character.
-class TOptionTokenReader final : public TTextSink {
+// One token of launcher.cfg as the tests of its markers see it, taken one
+// character at a time: its markers are found over the whole token, however
+// long, while of its text it keeps only what a value can take.
+class TOptionToken {
   public:
-    explicit TOptionTokenReader(TLaunchSettings& settings) : settings_(settings) {}
-    void Feed(std::u16string_view piece) override;
-    // The end of the text ends the last token.
-    void Finish() override;
+    void Add(char16_t c);
+    // Makes it an empty token.
+    void Clear();
 
-    // The markers of a token, however long; a colon's place counts from 0.
-    struct TMarkers {
-        bool Width = false;
-        bool Height = false; // "/H" and a digit 1-9, so "/HOST" and "/H0..." are no height
-        bool Name = false;
-        std::uint8_t Switches = 0; // bit k for kOptionSwitches[k]
-        std::uint64_t FirstColon = UINT64_MAX;
-    };
+    std::uint64_t Length = 0;
+    std::uint64_t FirstColon = UINT64_MAX; // counted from 0
+    bool Width = false;                    // "/W"
+    bool Height = false; // "/H" and a digit 1-9, so "/HOST" and "/H0..." are no height
+    bool Name = false;   // "/NAME:"
+    // The words of kOptionSwitches.
+    std::array<bool, kOptionSwitches.size()> Switches{};
+    // Enough of its first characters for the rate, which begins at the
+    // tenth, to fill a value.
+    std::u16string Head;
+    std::u16string AfterColon; // what follows the first colon, for the name
 
   private:
-    // The texts that the tokens of one piece set, held as views into it
-    // until the piece is done: in a large file most of them are replaced
-    // before then, and copying each would cost more than reading it.
-    class TPendingTexts {
-      public:
-        void Width(std::u16string_view width);
-        // A height is appended to the resolution; settles the ones held
-        // when there is no room for another.
-        void Height(std::u16string_view height, TLaunchSettings& settings);
-        // Copies what is held into the settings, and holds nothing.
-        void Settle(TLaunchSettings& settings);
+    // Whether the characters so far end with the marker.
+    [[nodiscard]] bool EndsWith(std::u16string_view marker) const;
 
-        std::optional<std::u16string_view> Rate;
-        std::optional<std::u16string_view> Nick;
-
-      private:
-        std::u16string_view width_;
-        bool hasWidth_ = false;
-        std::array<std::u16string_view, 2> heightsHeld_{};
-        size_t heights_ = 0;
-    };
-
-    void Apply(const TMarkers& found, std::u16string_view head, std::u16string_view afterColon);
-    void Keep(std::u16string_view part);
-    void FindAcross(std::u16string_view piece);
-    void ApplyKept();
-    void Forget();
-
-    TLaunchSettings& settings_;
-    TPendingTexts pending_;
-    // Of the token that runs on from piece to piece: its markers so far,
-    // its length, its first characters, those after its first colon (for
-    // the name), and its last few, where a marker may begin that the next
-    // piece completes.
-    TMarkers found_;
-    std::uint64_t length_ = 0;
-    std::u16string head_;
-    std::u16string afterColon_;
-    std::u16string tail_;
+    // The last characters, where the marker that the newest completes begins.
+    std::array<char16_t, kRecentCharacters> recent_{};
 };
+
+// Cuts the text into the runs between single spaces and hands each token to
+// `apply` as soon as it is whole. Empty tokens, which match nothing, are
+// passed over, and so is a last token of a single character.
+void SplitOptionTokens(TSettingsText& text, const std::function<void(const TOptionToken&)>& apply);
+
+// Sets whatever the markers found in one token demand; never clears a flag.
+void ApplyOptionToken(TLaunchSettings& settings, const TOptionToken& token);
 
 } // namespace settings

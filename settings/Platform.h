@@ -131,12 +131,11 @@ std::uint64_t Stamp();
 std::uint64_t Ticks();
 void Pause(std::chrono::milliseconds pause);
 
-// Appends the text of the bytes in the ANSI code page and answers how many
-// of them it took: all at the end of the file, else those that make whole
-// characters; the rest begin a character that the bytes after them
-// complete (some code pages have characters of two bytes, UTF-8 of up to
-// four). The conversions take pieces of at most INT_MAX bytes or code
-// units; the caller cuts a longer text into pieces.
+// Appends the text of the bytes in the ANSI code page, which hold no NUL,
+// and answers how many of them it took: all when they are the `final` ones,
+// else those that make whole characters; the rest begin a character that
+// the bytes after them complete (some code pages have characters of two
+// bytes, UTF-8 of up to four). Pieces of at most INT_MAX bytes.
 size_t DecodeAnsi(std::string_view bytes, bool final, std::u16string& text);
 // Characters the code page lacks become look-alikes or its default character.
 std::string EncodeAnsi(std::u16string_view text);

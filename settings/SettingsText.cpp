@@ -1,242 +1,182 @@
 #include "SettingsText.h"
 
-#include "AppendUnits.h"
 #include "Platform.h"
-#include "UnitBlocks.h"
-#include "Utf.h"
+
+#include <utf8.h>
 
 #include <algorithm>
-#include <array>
+#include <utility>
 
 namespace settings {
 
 namespace {
 
-constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
-// Puts `count` CR LFs.
-void PutBreaks(TUnitWriter& writer, size_t count) {
-    static constexpr auto kBreaks = [] {
-        std::array<char16_t, 512> breaks{};
-        for (size_t k = 0; k < breaks.size(); k += 2) {
-            breaks[k] = u'\r';
-            breaks[k + 1] = u'\n';
-        }
-        return breaks;
-    }();
-    for (size_t left = 2 * count; left > 0;) {
-        const size_t now = std::min(left, kBreaks.size());
-        writer.Put({kBreaks.data(), now});
-        left -= now;
-    }
-}
-
-bool IsLineEnd(char16_t c) {
-    return c == u'\r' || c == u'\n' || c == u'\0';
-}
-
-// Where the first CR, LF or NUL from `start` on is; the text's length when
-// there is none. Most blocks of characters hold no control character at
-// all, which one comparison tells.
-size_t LineEnd(std::u16string_view text, size_t start) {
-    size_t i = start;
-    for (; i + kBlockUnits <= text.size(); i += kBlockUnits) {
-        if (AnyUnitBelow(LoadBlock(text.data() + i), u'\r' + 1)) {
-            for (size_t k = i; k < i + kBlockUnits; ++k) {
-                if (IsLineEnd(text[k])) {
-                    return k;
-                }
-            }
-        }
-    }
-    for (; i < text.size(); ++i) {
-        if (IsLineEnd(text[i])) {
-            return i;
-        }
-    }
-    return text.size();
-}
+// The most bytes one character takes, in UTF-8 and in any code page.
+constexpr size_t kLongestCharacter = 4;
 
 } // namespace
 
-bool TSettingsDecoder::Decode(std::string_view bytes, std::u16string& text, bool last) {
-    if (encoding_ == TEncoding::Unknown) {
-        const size_t take = std::min(bytes.size(), kUtf8Mark.size() - pending_.size());
-        pending_ += bytes.substr(0, take);
-        bytes.remove_prefix(take);
-        // The first bytes settle the encoding once they can no longer turn
-        // out to be a mark; without one it is the ANSI code page.
-        for (const auto& [mark, encoding] :
-             {std::pair{kUtf16LeMark, TEncoding::Utf16Le},
-              std::pair{kUtf16BeMark, TEncoding::Utf16Be}, std::pair{kUtf8Mark, TEncoding::Utf8}}) {
-            if (std::string_view(pending_).starts_with(mark)) {
-                encoding_ = encoding;
-                pending_.erase(0, mark.size());
-                break;
-            }
-            if (!last && mark.starts_with(pending_)) {
-                return true;
-            }
-        }
-        if (encoding_ == TEncoding::Unknown) {
-            encoding_ = TEncoding::Ansi;
-        }
-    }
-    // A character that the last piece cut off is completed by this one.
-    std::string joined;
-    if (!pending_.empty()) {
-        joined = std::move(pending_);
-        pending_.clear();
-        joined += bytes;
-        bytes = joined;
-    }
-    if (valid_ && (!ended_ || encoding_ == TEncoding::Utf8)) {
-        switch (encoding_) {
-        case TEncoding::Ansi:
-            DecodeAnsi(bytes, last, text);
-            break;
-        case TEncoding::Utf16Le:
-        case TEncoding::Utf16Be:
-            DecodeUtf16(bytes, text);
-            break;
-        case TEncoding::Utf8:
-            DecodeUtf8(bytes, last, text);
-            break;
-        case TEncoding::Unknown:
-            break;
-        }
-    }
-    return valid_ && (encoding_ == TEncoding::Utf8 || !ended_);
-}
-
-void TSettingsDecoder::DecodeAnsi(std::string_view bytes, bool final, std::u16string& text) {
-    // No code page has a character with a zero byte inside it.
-    const size_t nul = FirstZeroByte(bytes);
-    if (nul != std::string_view::npos) {
-        bytes = bytes.substr(0, nul);
-        ended_ = true;
-    }
-    pending_ = bytes.substr(platform::DecodeAnsi(bytes, final || ended_, text));
-}
-
-void TSettingsDecoder::DecodeUtf16(std::string_view bytes, std::u16string& text) {
-    const bool bigEndian = encoding_ == TEncoding::Utf16Be;
-    const auto unitAt = [&](size_t i) {
-        const auto first = static_cast<unsigned char>(bytes[2 * i]);
-        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
-        return static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-    };
-    const size_t units = bytes.size() / 2;
-    size_t nul = 0;
-    while (nul < units && (bytes[2 * nul] != 0 || bytes[2 * nul + 1] != 0)) {
-        ++nul;
-    }
-    AppendUnits(text, nul, unitAt);
-    ended_ = nul < units;
-    // An odd last byte waits for its partner; at the very end it is left out.
-    pending_ = ended_ ? std::string() : std::string(bytes.substr(2 * units));
-}
-
-void TSettingsDecoder::DecodeUtf8(std::string_view bytes, bool final, std::u16string& text) {
-    const size_t whole = final ? bytes.size() : Utf8WholeLength(bytes);
-    pending_ = bytes.substr(whole);
-    bytes = bytes.substr(0, whole);
-    if (!ended_) {
-        const size_t nul = FirstZeroByte(bytes);
-        if (!AppendUtf8Strict(bytes.substr(0, nul), text)) {
-            valid_ = false;
-            return;
-        }
-        if (nul == std::string_view::npos) {
-            return;
-        }
-        ended_ = true;
-        bytes.remove_prefix(nul + 1);
-    }
-    // One bad sequence anywhere empties the whole text, so the bytes after
-    // the NUL are still checked, though they add nothing.
-    valid_ = IsStrictUtf8(bytes);
-}
-
-std::string EncodeSettingsText(std::u16string_view text, size_t pieceSize) {
-    std::string bytes;
-    while (!text.empty()) {
-        size_t end = std::min(std::max<size_t>(pieceSize, 2), text.size());
-        // A high surrogate waits for the low one after it.
-        if (end < text.size() && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF) {
-            --end;
-        }
-        bytes += platform::EncodeAnsi(text.substr(0, end));
-        text.remove_prefix(end);
-    }
-    return bytes;
-}
-
-bool TLineJoiner::Feed(std::u16string_view piece, std::u16string& joined) {
-    TUnitWriter writer(joined);
-    while (!ended_ && !piece.empty()) {
-        const char16_t first = piece.front();
-        if (first == u'\n' && afterCr_) {
-            afterCr_ = false;
-            piece.remove_prefix(1);
-            continue;
-        }
+void TLineCutter::Put(char16_t c, std::u16string& lines) {
+    if (c == u'\n' && afterCr_) {
         afterCr_ = false;
-        if (first == u'\0') {
-            ended_ = true;
-            break;
-        }
-        // A line begins: the break after the one before it comes first.
-        if (pendingBreak_) {
-            writer.Put(u"\r\n");
-            pendingBreak_ = false;
-        }
-        hasLines_ = true;
-        if (first == u'\r' || first == u'\n') {
-            // A run of line ends, each of which ends a line but an LF that
-            // completes a CR LF: the lines between them are empty, and each
-            // is followed by a break of its own.
-            size_t run = 0;
-            size_t ends = 0;
-            bool afterCr = false;
-            for (; run < piece.size() && (piece[run] == u'\r' || piece[run] == u'\n'); ++run) {
-                ends += piece[run] == u'\n' && afterCr ? 0 : 1;
-                afterCr = piece[run] == u'\r';
-            }
-            PutBreaks(writer, ends - 1);
-            pendingBreak_ = true;
-            afterCr_ = afterCr;
-            piece.remove_prefix(run);
-            continue;
-        }
-        // The first character is no line end, so each pass takes at least one.
-        const size_t end = LineEnd(piece, 1);
-        writer.Put(piece.substr(0, end));
-        piece.remove_prefix(end);
+        return;
     }
-    writer.Flush();
-    return hasLines_;
-}
-
-std::u16string_view TLineJoiner::Join(std::u16string_view piece, std::u16string& buffer) {
-    if (!ended_ && !pendingBreak_ && !afterCr_ && LineEnd(piece, 0) == piece.size()) {
-        hasLines_ = hasLines_ || !piece.empty();
-        return piece;
+    afterCr_ = c == u'\r';
+    // A break is written once something follows it.
+    if (pendingBreak_) {
+        lines += u"\r\n";
     }
-    buffer.clear();
-    Feed(piece, buffer);
-    return buffer;
+    hasLines_ = true;
+    pendingBreak_ = c == u'\r' || c == u'\n';
+    if (!pendingBreak_) {
+        lines += c;
+    }
 }
 
 std::u16string NormalizeLineBreaks(std::u16string_view text) {
-    std::u16string result;
-    result.reserve(text.size() + 2);
-    if (TLineJoiner().Feed(text, result)) {
-        result += u"\r\n";
+    TLineCutter cutter;
+    std::u16string lines;
+    for (const char16_t c : text.substr(0, text.find(u'\0'))) {
+        cutter.Put(c, lines);
     }
-    return result;
+    if (cutter.HasLines()) {
+        lines += u"\r\n";
+    }
+    return lines;
+}
+
+TSettingsText::TSettingsText(TOpenedFile file)
+    : file_(std::move(file)), left_(file_.Size),
+      buffer_(static_cast<size_t>(std::min<std::uint64_t>(file_.Size, kReadPiece)), '\0') {
+    static constexpr std::array<std::pair<std::string_view, TEncoding>, 3> kMarks{{
+        {"\xFF\xFE", TEncoding::Utf16Le},
+        {"\xFE\xFF", TEncoding::Utf16Be},
+        {"\xEF\xBB\xBF", TEncoding::Utf8},
+    }};
+    const std::string_view start = Ahead();
+    for (const auto& [mark, encoding] : kMarks) {
+        if (start.starts_with(mark)) {
+            encoding_ = encoding;
+            at_ += mark.size();
+            break;
+        }
+    }
+}
+
+bool TSettingsText::Next(std::u16string_view& piece) {
+    piece_.clear();
+    while (piece_.empty() && !ended_) {
+        const std::string_view ahead = Ahead();
+        const std::string_view bytes = ahead.substr(0, kDecodePiece);
+        // The file's last bytes: a character they cut off is given for
+        // what it is.
+        const bool last = left_ == 0 && bytes.size() == ahead.size();
+        decoded_.clear();
+        Decode(bytes, last, decoded_);
+        for (const char16_t c : decoded_) {
+            lines_.Put(c, piece_);
+        }
+    }
+    piece = piece_;
+    return !piece.empty();
+}
+
+// The bytes not yet decoded: at least a character's worth, unless the file
+// ends sooner.
+std::string_view TSettingsText::Ahead() {
+    if (end_ - at_ < kLongestCharacter && left_ > 0) {
+        // The bytes left over move to the front; the file fills the rest.
+        std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(at_),
+                  buffer_.begin() + static_cast<std::ptrdiff_t>(end_), buffer_.begin());
+        end_ -= at_;
+        at_ = 0;
+        const auto want =
+            static_cast<size_t>(std::min<std::uint64_t>(buffer_.size() - end_, left_));
+        left_ -= want;
+        size_t got = 0;
+        while (got < want) {
+            platform::TResult<size_t> read =
+                platform::Read(file_.File, {buffer_.data() + end_ + got, want - got});
+            if (!read || *read == 0) {
+                // The rest are zeros, which end the text: the piece's
+                // zeros do, and nothing more need be read.
+                std::fill(buffer_.begin() + static_cast<std::ptrdiff_t>(end_ + got),
+                          buffer_.begin() + static_cast<std::ptrdiff_t>(end_ + want), '\0');
+                left_ = 0;
+                break;
+            }
+            got += *read;
+        }
+        end_ += want;
+    }
+    return {buffer_.data() + at_, end_ - at_};
+}
+
+// Appends the text of the bytes up to the first NUL, and takes the bytes
+// that make whole characters; `last` when they end the file.
+void TSettingsText::Decode(std::string_view bytes, bool last, std::u16string& text) {
+    size_t taken = 0;
+    switch (encoding_) {
+    case TEncoding::Ansi: {
+        // No code page has a character with a zero byte in it.
+        const size_t nul = std::min(bytes.find('\0'), bytes.size());
+        ended_ = nul < bytes.size() || last;
+        taken = platform::DecodeAnsi(bytes.substr(0, nul), ended_, text);
+        break;
+    }
+    case TEncoding::Utf16Le:
+    case TEncoding::Utf16Be: {
+        const bool bigEndian = encoding_ == TEncoding::Utf16Be;
+        for (; taken + 1 < bytes.size() && !ended_; taken += 2) {
+            const auto first = static_cast<unsigned char>(bytes[taken]);
+            const auto second = static_cast<unsigned char>(bytes[taken + 1]);
+            const auto unit =
+                static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+            ended_ = unit == u'\0';
+            if (!ended_) {
+                text += unit;
+            }
+        }
+        // An odd last byte makes no character.
+        ended_ = ended_ || last;
+        break;
+    }
+    case TEncoding::Utf8:
+        taken = DecodeUtf8(bytes, last, text);
+        break;
+    }
+    at_ += taken;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF, no
+// sequence cut short. One bad sequence anywhere, after the NUL too, empties
+// the whole text.
+size_t TSettingsText::DecodeUtf8(std::string_view bytes, bool last, std::u16string& text) {
+    auto next = bytes.begin();
+    // A character may take four bytes: the next bytes may complete it.
+    while (next != bytes.end() &&
+           (last || static_cast<size_t>(bytes.end() - next) >= kLongestCharacter)) {
+        char32_t point = 0;
+        try {
+            point = utf8::next(next, bytes.end());
+        } catch (const utf8::exception&) {
+            valid_ = false;
+            ended_ = true;
+            return 0;
+        }
+        afterNul_ = afterNul_ || point == 0;
+        if (afterNul_) {
+            continue;
+        }
+        if (point < 0x10000) {
+            text += static_cast<char16_t>(point);
+        } else {
+            text += static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10));
+            text += static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
+        }
+    }
+    ended_ = last;
+    return static_cast<size_t>(next - bytes.begin());
 }
 
 } // namespace settings

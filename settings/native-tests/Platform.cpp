@@ -3,7 +3,6 @@
 // renames and deletions go by the name the open file has.
 
 #include "Platform.h"
-#include "AppendUnits.h"
 #include "Utf.h"
 
 #include <array>
@@ -48,7 +47,7 @@ std::string NativeName(std::u16string_view name) {
 }
 
 std::u16string SystemText(int error) {
-    return DecodeUtf8Strict(std::strerror(error)).value_or(u"Unknown error");
+    return DecodeUtf8(std::strerror(error));
 }
 
 TRefused RefusalOf(int error) {
@@ -111,7 +110,7 @@ std::u16string FullPath(std::u16string_view name) {
         return std::u16string(name);
     }
     cwd.resize(std::strlen(cwd.c_str()));
-    std::u16string path = DecodeUtf8Strict(cwd).value_or(u"");
+    std::u16string path = DecodeUtf8(cwd);
     if (path.empty() || path.back() != u'/') {
         path += u'/';
     }
@@ -222,14 +221,15 @@ std::vector<TFolderEntry> FindFiles(std::u16string_view prefix, std::u16string_v
     }
     const auto now = std::chrono::system_clock::now();
     while (const dirent* found = ::readdir(folder.get())) {
-        auto name = DecodeUtf8Strict(found->d_name);
+        std::u16string name = DecodeUtf8(found->d_name);
         struct stat status {};
-        if (!name || !name->starts_with(prefix) || !name->ends_with(suffix) ||
-            ::lstat(found->d_name, &status) != 0) {
+        // A name that is no UTF-8 is none of ours.
+        if (EncodeUtf8(name) != found->d_name || !name.starts_with(prefix) ||
+            !name.ends_with(suffix) || ::lstat(found->d_name, &status) != 0) {
             continue;
         }
         const auto written = std::chrono::system_clock::from_time_t(status.st_mtime);
-        entries.push_back({std::move(*name),
+        entries.push_back({std::move(name),
                            S_ISREG(status.st_mode) && (status.st_mode & S_IWUSR) != 0,
                            std::chrono::duration_cast<std::chrono::seconds>(now - written)});
     }
@@ -261,16 +261,11 @@ void Pause(std::chrono::milliseconds pause) {
     std::this_thread::sleep_for(pause);
 }
 
+// Windows-1251 has one byte for every character.
 size_t DecodeAnsi(std::string_view bytes, bool /*final*/, std::u16string& text) {
-    static const auto kTable = [] {
-        TByteTable table{};
-        for (unsigned byte = 0; byte < table.size(); ++byte) {
-            table[byte] = DecodeByte(static_cast<unsigned char>(byte));
-        }
-        return table;
-    }();
-    // Windows-1251 has one byte for every character.
-    AppendByTable(bytes, kTable, text);
+    for (const char byte : bytes) {
+        text += DecodeByte(static_cast<unsigned char>(byte));
+    }
     return bytes.size();
 }
 

@@ -1,11 +1,9 @@
 // The settings file's system calls and the ANSI code page on the Windows API.
 
 #include "Platform.h"
-#include "AppendUnits.h"
 #include "FileTime.h"
 #include "KernelHandles.h"
 #include "Paths.h"
-#include "Utf.h"
 #include "WideText.h"
 
 #include <windows.h>
@@ -270,23 +268,20 @@ void Pause(std::chrono::milliseconds pause) {
 
 namespace {
 
-// The ANSI code page as the decoder needs it, asked of the system once.
+// The ANSI code page as the reader needs it, asked of the system once.
 struct TAnsiCodePage {
-    UINT MaxCharSize = 2;
+    // Windows 10 and later can make UTF-8 the ANSI code page.
     bool Utf8 = false;
-    // Each byte's character, where every character is one byte: the file
-    // then decodes with one look-up per byte.
-    std::optional<TByteTable> Table;
+    // Each byte's character where every character is one byte, as in most
+    // code pages: the file then decodes with one look-up per byte.
+    std::optional<std::array<char16_t, 256>> Table;
 };
 
 TAnsiCodePage AskAnsiCodePage() {
     TAnsiCodePage codePage;
-    CPINFO info{};
-    if (::GetCPInfo(CP_ACP, &info)) {
-        codePage.MaxCharSize = info.MaxCharSize;
-    }
     codePage.Utf8 = ::GetACP() == CP_UTF8;
-    if (codePage.MaxCharSize == 1) {
+    CPINFO info{};
+    if (::GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1) {
         std::array<char, 256> bytes{};
         std::array<wchar_t, 256> wide{};
         for (size_t byte = 0; byte < bytes.size(); ++byte) {
@@ -300,33 +295,45 @@ TAnsiCodePage AskAnsiCodePage() {
     return codePage;
 }
 
+// How many of the bytes make whole characters of a code page of longer
+// characters; the rest begin one that the bytes after them complete.
+size_t WholeCharacters(const TAnsiCodePage& codePage, std::string_view bytes) {
+    if (codePage.Utf8) {
+        // A sequence that the end cuts begins among the last three bytes;
+        // a byte that begins none counts as whole.
+        for (size_t back = 1; back <= std::min<size_t>(3, bytes.size()); ++back) {
+            const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+            if ((byte & 0xC0) != 0x80) {
+                const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+                return length > back ? bytes.size() - back : bytes.size();
+            }
+        }
+        return bytes.size();
+    }
+    // A trail byte may look like a lead byte: characters are counted from
+    // the start.
+    size_t whole = 0;
+    while (whole < bytes.size()) {
+        const size_t next = whole + (::IsDBCSLeadByte(static_cast<BYTE>(bytes[whole])) ? 2 : 1);
+        if (next > bytes.size()) {
+            break;
+        }
+        whole = next;
+    }
+    return whole;
+}
+
 } // namespace
 
 size_t DecodeAnsi(std::string_view bytes, bool final, std::u16string& text) {
     static const TAnsiCodePage codePage = AskAnsiCodePage();
     if (codePage.Table) {
-        AppendByTable(bytes, *codePage.Table, text);
+        for (const char byte : bytes) {
+            text += (*codePage.Table)[static_cast<unsigned char>(byte)];
+        }
         return bytes.size();
     }
-    size_t whole = bytes.size();
-    if (!final && codePage.MaxCharSize > 1) {
-        // Windows 10 and later can make UTF-8 the ANSI code page, where no
-        // byte is a DBCS lead byte. Elsewhere a trail byte may look like a
-        // lead byte, so characters are counted from the start.
-        if (codePage.Utf8) {
-            whole = Utf8WholeLength(bytes);
-        } else {
-            whole = 0;
-            while (whole < bytes.size()) {
-                const size_t next =
-                    whole + (::IsDBCSLeadByte(static_cast<BYTE>(bytes[whole])) ? 2 : 1);
-                if (next > bytes.size()) {
-                    break;
-                }
-                whole = next;
-            }
-        }
-    }
+    const size_t whole = final ? bytes.size() : WholeCharacters(codePage, bytes);
     if (whole == 0) {
         return 0;
     }

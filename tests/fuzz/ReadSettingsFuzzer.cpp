@@ -1,6 +1,6 @@
 // Any bytes as launcher.cfg: decoding and reading must neither crash nor
-// leave a NUL or a stray line break in the text; the file read in pieces of
-// any size must give the text of all its bytes decoded at once, and reading
+// leave a NUL or a stray line break in the text; the file read must give
+// the text of all its bytes decoded at once by the rules, and reading
 // the settings token by token must agree with the reading rules applied to
 // the text's whole token list. The byte 0x01 followed by another stands for
 // a run of 33,000 of that one, so that tokens grow past what an edit box
@@ -39,15 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             throw std::logic_error("the text holds a NUL or a lone line break");
         }
     }
-    // Pieces of a byte or two only while the file is small: one of 66,000
-    // bytes would take long.
-    for (const size_t pieceSize : {1, 2, 3, 7, 64, 4096}) {
-        if (pieceSize < 7 && bytes.size() > 4096) {
-            continue;
-        }
-        if (testing_support::ReadSettingsText(pieceSize) != text) {
-            throw std::logic_error("the file read in pieces differs from its whole text");
-        }
+    if (testing_support::ReadSettingsText() != text) {
+        throw std::logic_error("the file's text differs from its text by the rules");
     }
     // Tokens applied as they are cut come to the same as the whole list.
     settings::TLaunchSettings listed = testing_support::ShownAtStart();

@@ -40,19 +40,16 @@ std::string Ascii(std::u16string_view text) {
     return {text.begin(), text.end()};
 }
 
-// The file's settings as the launcher reads them: whole, and in pieces
-// that cut the tokens and markers at every other place.
-std::vector<TLaunchSettings> ReadInPieces(const std::string& bytes) {
+// The file's settings as the launcher reads them: as they stand, and after
+// spaces, which only make empty tokens, that put the 7th and the 4096th
+// byte at the edge between the first two reads of the file.
+std::vector<TLaunchSettings> ReadAtEdges(const std::string& bytes) {
     const TGameFolder folder;
-    folder.Write("launcher.cfg", bytes);
     std::vector<TLaunchSettings> read;
-    TLaunchSettings whole = ShownAtStart();
-    EXPECT_EQ(ErrorOf([&] { ReadSettingsFile(whole); }), u"(no failure)");
-    read.push_back(whole);
-    for (const size_t pieceSize : {size_t{7}, size_t{4096}}) {
+    for (const size_t spaces : {size_t{0}, kReadPiece - 7, kReadPiece - 4096}) {
+        folder.Write("launcher.cfg", std::string(spaces, ' ') + bytes);
         TLaunchSettings settings = ShownAtStart();
-        TOptionTokenReader reader(settings);
-        EXPECT_TRUE(ReadSettingsText(reader, pieceSize));
+        EXPECT_EQ(ErrorOf([&] { ReadSettingsFile(settings); }), u"(no failure)");
         read.push_back(settings);
     }
     return read;
@@ -112,7 +109,7 @@ const TLongCase kLongCases[] = {
 class LongTokenTest : public testing::TestWithParam<TLongCase> {};
 
 TEST_P(LongTokenTest, CutsValuesAndFindsEveryMarker) {
-    for (const TLaunchSettings& read : ReadInPieces(Ascii(GetParam().Text))) {
+    for (const TLaunchSettings& read : ReadAtEdges(Ascii(GetParam().Text))) {
         EXPECT_EQ(read, GetParam().Expected);
     }
 }
@@ -120,7 +117,7 @@ TEST_P(LongTokenTest, CutsValuesAndFindsEveryMarker) {
 TEST_P(LongTokenTest, AppliedWholeSetsTheSame) {
     TLaunchSettings settings = ShownAtStart();
     for (const auto token : testing_support::SplitOptionTokens(GetParam().Text)) {
-        ApplyOptionToken(settings, token);
+        ApplyOptionToken(settings, testing_support::TokenOf(token));
     }
     EXPECT_EQ(settings, GetParam().Expected);
 }
@@ -166,7 +163,7 @@ TEST_P(HugeTokenFileTest, ReadsAsTheRulesSay) {
     for (const auto token : testing_support::SplitOptionTokens(text)) {
         testing_support::ApplyTokenByTheRules(expected, token);
     }
-    for (const TLaunchSettings& read : ReadInPieces(GetParam().Bytes)) {
+    for (const TLaunchSettings& read : ReadAtEdges(GetParam().Bytes)) {
         EXPECT_EQ(read, expected);
     }
 }

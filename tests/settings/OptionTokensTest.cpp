@@ -1,6 +1,9 @@
 #include "OptionTokens.h"
 #include "CaseName.h"
+#include "GameFolder.h"
+#include "LaunchErrors.h"
 #include "Printing.h"
+#include "SettingsFile.h"
 #include "ShownSettings.h"
 #include "WholeText.h"
 
@@ -9,8 +12,11 @@
 namespace settings {
 namespace {
 
+using testing_support::ErrorOf;
 using testing_support::ShownAtStart;
 using testing_support::SplitOptionTokens;
+using testing_support::TGameFolder;
+using testing_support::TokenOf;
 
 struct TSplitCase {
     const char* Name;
@@ -35,6 +41,23 @@ class SplitOptionTokensTest : public testing::TestWithParam<TSplitCase> {};
 
 TEST_P(SplitOptionTokensTest, CutsAtSingleSpaces) {
     EXPECT_EQ(SplitOptionTokens(GetParam().Text), GetParam().Tokens);
+}
+
+// The launcher's own cut passes over the empty tokens, which match nothing.
+TEST_P(SplitOptionTokensTest, TheReaderCutsTheSameTokens) {
+    std::vector<std::u16string> expected;
+    for (const auto token : GetParam().Tokens) {
+        if (!token.empty()) {
+            expected.emplace_back(token);
+        }
+    }
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", testing_support::Utf16File(GetParam().Text));
+    std::vector<std::u16string> tokens;
+    TSettingsText text = ReadSettingsText();
+    settings::SplitOptionTokens(text,
+                                [&](const TOptionToken& token) { tokens.push_back(token.Head); });
+    EXPECT_EQ(tokens, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SplitOptionTokensTest, testing::ValuesIn(kSplitCases),
@@ -106,23 +129,22 @@ class ApplyOptionTokenTest : public testing::TestWithParam<TReadCase> {};
 TEST_P(ApplyOptionTokenTest, SetsWhatTheTokensCarry) {
     TLaunchSettings settings = ShownAtStart();
     for (const auto token : SplitOptionTokens(GetParam().Text)) {
-        ApplyOptionToken(settings, token);
+        ApplyOptionToken(settings, TokenOf(token));
     }
     EXPECT_EQ(settings, GetParam().Expected);
 }
 
-TEST_P(ApplyOptionTokenTest, TokensReadPieceByPieceSetTheSame) {
+// The file's text, and the same after spaces that put it across the edge
+// between two reads of the file.
+TEST_P(ApplyOptionTokenTest, TheFilesTokensSetTheSame) {
     const std::u16string_view text = GetParam().Text;
-    // Pieces of 12 begin the second piece of the spaces' case with a block
-    // of eight spaces while a token runs on.
-    for (const size_t pieceSize : {1, 2, 3, 7, 12, 1000}) {
+    const TGameFolder folder;
+    for (const size_t spaces : {size_t{0}, kReadPiece - 7}) {
+        folder.Write("launcher.cfg",
+                     std::string(spaces, ' ') + std::string(text.begin(), text.end()));
         TLaunchSettings settings = ShownAtStart();
-        TOptionTokenReader reader(settings);
-        for (size_t start = 0; start < text.size(); start += pieceSize) {
-            reader.Feed(text.substr(start, pieceSize));
-        }
-        reader.Finish();
-        EXPECT_EQ(settings, GetParam().Expected) << pieceSize;
+        EXPECT_EQ(ErrorOf([&] { ReadSettingsFile(settings); }), u"(no failure)");
+        EXPECT_EQ(settings, GetParam().Expected) << spaces;
     }
 }
 
@@ -141,32 +163,34 @@ TEST(ApplyOptionTokenTest, NeverSwitchesAFlagOffNorTouchesAnAbsentName) {
                              .Nick = u"Gizmo"};
     const TLaunchSettings before = settings;
     for (const auto token : SplitOptionTokens(std::u16string_view(u"/HOST //other nothing"))) {
-        ApplyOptionToken(settings, token);
+        ApplyOptionToken(settings, TokenOf(token));
     }
     EXPECT_EQ(settings, before);
 }
 
-// A marker that two pieces cut anywhere, in a token that is short or far
-// longer than what the reader keeps of it, counts as it does whole.
-TEST(OptionTokenReaderTest, FindsAMarkerThatPiecesCutAnywhere) {
+// A marker that the edge between two reads of the file cuts anywhere, in a
+// token that is short or far longer than what the reader keeps of it,
+// counts as it does whole.
+TEST(ReadSettingsFileTest, FindsAMarkerThatTheReadsCutAnywhere) {
     const std::u16string_view markers[] = {u"nomovies",     u"nosound", u"ALLOWSCREENSHOTS",
                                            u"MANUALCAMERA", u"NOHUD",   u"/NAME:Bob",
                                            u"/W800",        u"/H600"};
-    for (const size_t before : {size_t{3}, size_t{40000}}) {
+    const TGameFolder folder;
+    for (const size_t before : {size_t{3}, kReadPiece}) {
         for (const auto marker : markers) {
             for (size_t cut = 1; cut < marker.size(); ++cut) {
-                const std::u16string first =
-                    std::u16string(before, u'0').append(marker.substr(0, cut));
-                const std::u16string second = std::u16string(marker.substr(cut)) + u"11";
+                // Spaces, then the token, whose marker's first `cut`
+                // characters end the first read.
+                const size_t filler = std::min(before, kReadPiece - cut);
+                std::u16string text(kReadPiece - cut - filler, u' ');
+                text.append(filler, u'0').append(marker).append(u"11");
+                folder.Write("launcher.cfg", std::string(text.begin(), text.end()));
                 TLaunchSettings expected = ShownAtStart();
-                testing_support::ApplyTokenByTheRules(expected, first + second);
+                testing_support::ApplyTokenByTheRules(expected, text.substr(text.find(u'0')));
                 TLaunchSettings settings = ShownAtStart();
-                TOptionTokenReader reader(settings);
-                reader.Feed(first);
-                reader.Feed(second);
-                reader.Finish();
+                EXPECT_EQ(ErrorOf([&] { ReadSettingsFile(settings); }), u"(no failure)");
                 EXPECT_EQ(settings, expected)
-                    << testing::PrintToString(marker) << " cut at " << cut << " after " << before;
+                    << testing::PrintToString(marker) << " cut at " << cut << " after " << filler;
             }
         }
     }

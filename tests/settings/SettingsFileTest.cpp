@@ -277,38 +277,32 @@ TEST_P(NulAtPieceEdgeTest, EndsTheTextWhereverThePiecesAreCut) {
                                     ? u"/W1024 /H768 Ж\r\n//nosound "
                                     : u"/W1024 /H768 X\r\n//nosound ";
     const std::u16string tail = u" /W9999 /NAME:late\r\n";
-    for (const size_t pieceSize : {size_t{1}, size_t{2}, size_t{3}, kReadPiece}) {
-        // 90 is an edge for pieces of 1, 2 and 3 bytes, past the head.
-        const size_t edge = pieceSize == kReadPiece ? kReadPiece : 90;
-        for (size_t offset = edge - 3; offset <= edge + 3; ++offset) {
-            // Padding puts the NUL's first byte as near the offset as whole
-            // characters allow.
-            std::string bytes = encoding.Mark;
-            std::u16string text;
-            for (const char16_t c : head) {
-                bytes += encoding.Encode(c);
-                text += c;
-            }
-            while (bytes.size() + encoding.UnitSize <= offset) {
-                bytes += encoding.Encode(u'a');
-                text += u'a';
-            }
-            bytes += encoding.Encode(u'\0');
-            for (const char16_t c : tail) {
-                bytes += encoding.Encode(c);
-            }
-            folder.Write("launcher.cfg", bytes);
-            const std::string where =
-                "piece " + std::to_string(pieceSize) + ", NUL at " + std::to_string(offset);
-            EXPECT_EQ(ReadSettingsText(pieceSize), text) << where;
-            EXPECT_EQ(testing_support::DecodeWholeText(bytes), text) << where;
-            TLaunchSettings settings = ShownAtStart();
-            EXPECT_EQ(ErrorOf([&] { ReadSettingsFile(settings); }), u"(no failure)");
-            EXPECT_EQ(
-                settings,
-                (TLaunchSettings{.Resolution = u"1024x768", .Refresh = u"60 Гц", .NoSound = true}))
-                << where;
+    for (size_t offset = kReadPiece - 3; offset <= kReadPiece + 3; ++offset) {
+        // Padding puts the NUL's first byte as near the offset as whole
+        // characters allow.
+        std::string bytes = encoding.Mark;
+        std::u16string text;
+        for (const char16_t c : head) {
+            bytes += encoding.Encode(c);
+            text += c;
         }
+        while (bytes.size() + encoding.UnitSize <= offset) {
+            bytes += encoding.Encode(u'a');
+            text += u'a';
+        }
+        bytes += encoding.Encode(u'\0');
+        for (const char16_t c : tail) {
+            bytes += encoding.Encode(c);
+        }
+        folder.Write("launcher.cfg", bytes);
+        const std::string where = "NUL at " + std::to_string(offset);
+        EXPECT_EQ(ReadSettingsText(), text) << where;
+        EXPECT_EQ(testing_support::DecodeWholeText(bytes), text) << where;
+        TLaunchSettings settings = ShownAtStart();
+        EXPECT_EQ(ErrorOf([&] { ReadSettingsFile(settings); }), u"(no failure)");
+        EXPECT_EQ(settings, (TLaunchSettings{
+                                .Resolution = u"1024x768", .Refresh = u"60 Гц", .NoSound = true}))
+            << where;
     }
 }
 

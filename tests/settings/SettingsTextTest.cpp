@@ -1,6 +1,8 @@
 #include "SettingsText.h"
 #include "CaseName.h"
+#include "GameFolder.h"
 #include "SettingsFile.h"
+#include "WholeText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,14 @@ namespace settings {
 namespace {
 
 using namespace std::string_literals;
+
+std::string Repeated(const std::string& part, size_t times) {
+    std::string bytes;
+    for (size_t k = 0; k < times; ++k) {
+        bytes += part;
+    }
+    return bytes;
+}
 
 struct TDecodeCase {
     const char* Name;
@@ -45,28 +55,46 @@ const TDecodeCase kDecodeCases[] = {
     {"no mark: ANSI, ASCII part", "/W800 /H600"s, u"/W800 /H600"},
 };
 
-// Piece sizes that cut every character and every mark somewhere, and the
-// one the reader uses.
-const size_t kPieceSizes[] = {1, 2, 3, 5, kReadPiece};
+// The text the reader gives for the bytes of a file.
+std::u16string Decoded(const std::string& bytes) {
+    const testing_support::TGameFolder folder;
+    folder.Write("launcher.cfg", bytes);
+    return testing_support::ReadSettingsText();
+}
 
-// The text, empty when the decoder found the bytes invalid.
-std::u16string Decoded(std::string_view bytes, size_t pieceSize = kReadPiece) {
-    TSettingsDecoder decoder;
-    std::u16string text;
-    for (size_t start = 0; start < bytes.size(); start += pieceSize) {
-        if (!decoder.Decode(bytes.substr(start, pieceSize), text)) {
-            break;
-        }
+// Spaces in the encoding that the bytes' mark names.
+std::string Spaces(std::string_view bytes, size_t count) {
+    if (bytes.starts_with("\xFF\xFE")) {
+        return Repeated(" \0"s, count);
     }
-    decoder.Decode({}, text, true);
-    return decoder.Valid() ? text : u"";
+    if (bytes.starts_with("\xFE\xFF")) {
+        return Repeated("\0 "s, count);
+    }
+    return std::string(count, ' ');
 }
 
 class DecodeSettingsBytesTest : public testing::TestWithParam<TDecodeCase> {};
 
-TEST_P(DecodeSettingsBytesTest, DecodesInPiecesOfAnySize) {
-    for (const size_t pieceSize : kPieceSizes) {
-        EXPECT_EQ(Decoded(GetParam().Bytes, pieceSize), GetParam().Text) << pieceSize;
+TEST_P(DecodeSettingsBytesTest, DecodesAsTheRulesSay) {
+    EXPECT_EQ(Decoded(GetParam().Bytes), GetParam().Text);
+}
+
+// Spaces after the mark put each of the first bytes after them at the edge
+// between the first two reads of the file: characters, the NUL and bad
+// sequences are cut anywhere.
+TEST_P(DecodeSettingsBytesTest, DecodesTheSameWhereverTheReadsAreCut) {
+    const std::string& bytes = GetParam().Bytes;
+    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    const bool utf8 = bytes.starts_with("\xEF\xBB\xBF");
+    const size_t mark = utf16 ? 2 : utf8 ? 3 : 0;
+    for (size_t cut = 1; cut <= 4; ++cut) {
+        const size_t spaces = (kReadPiece - mark - cut) / (utf16 ? 2 : 1);
+        const std::string padded =
+            bytes.substr(0, mark) + Spaces(bytes, spaces) + bytes.substr(mark);
+        // Bad UTF-8 empties the spaces' text too.
+        const bool invalid = utf8 && GetParam().Text.empty();
+        EXPECT_EQ(Decoded(padded), invalid ? u"" : std::u16string(spaces, u' ') + GetParam().Text)
+            << cut;
     }
 }
 
@@ -77,35 +105,6 @@ TEST(DecodeSettingsBytesTest, HalfAMarkIsAnsiText) {
     // Which letters these are depends on the code page; they are two, not a mark.
     EXPECT_EQ(Decoded("\xEF\xBB").size(), 2U);
     EXPECT_EQ(Decoded("\xFF").size(), 1U);
-}
-
-TEST(DecodeSettingsBytesTest, WantsMoreBytesOnlyWhileTheyCanChangeTheText) {
-    struct TCase {
-        std::string Bytes;
-        bool WantsMore;
-    };
-    const TCase cases[] = {
-        {"/W1 /H2"s, true},
-        {"/W1\0/H2"s, false},
-        {"\xFF\xFE/\0\0\0"s, false},
-        {"\xFE\xFF\0/\0\0"s, false},
-        // Invalid UTF-8 after the NUL would still empty the text.
-        {"\xEF\xBB\xBF/W1\0/H2"s, true},
-        {"\xEF\xBB\xBF/W1\xC3\x28"s, false},
-    };
-    for (const auto& [bytes, wantsMore] : cases) {
-        TSettingsDecoder decoder;
-        std::u16string text;
-        EXPECT_EQ(decoder.Decode(bytes, text), wantsMore) << testing::PrintToString(bytes);
-    }
-}
-
-TEST(EncodeSettingsTextTest, PiecesJoinUpToTheWholeText) {
-    const std::u16string text = u"/W1024 /H768 /REFRESH:75 /HOST /NAME:Gizmo";
-    for (const size_t pieceSize : {size_t{1}, size_t{2}, size_t{3}, kCodingPiece}) {
-        EXPECT_EQ(EncodeSettingsText(text, pieceSize), "/W1024 /H768 /REFRESH:75 /HOST /NAME:Gizmo")
-            << pieceSize;
-    }
 }
 
 struct TLinesCase {
@@ -136,21 +135,14 @@ TEST_P(NormalizeLineBreaksTest, PutsCrLfAfterEveryLine) {
     EXPECT_EQ(NormalizeLineBreaks(GetParam().Text), terminated);
 }
 
-TEST_P(NormalizeLineBreaksTest, CutsTheSameLinesWhenTheTextArrivesInPieces) {
+// The reader cuts a file's text into the same lines, joined by CR LF.
+TEST_P(NormalizeLineBreaksTest, TheReaderCutsTheSameLines) {
     std::u16string expected;
     const auto& lines = GetParam().Lines;
     for (size_t i = 0; i < lines.size(); ++i) {
         expected += (i > 0 ? u"\r\n" : u"") + lines[i];
     }
-    const std::u16string_view text = GetParam().Text;
-    for (const size_t pieceSize : {size_t{1}, size_t{2}, size_t{3}, text.size() + 1}) {
-        std::u16string joined;
-        TLineJoiner joiner;
-        for (size_t start = 0; start < text.size(); start += pieceSize) {
-            joiner.Feed(text.substr(start, pieceSize), joined);
-        }
-        EXPECT_EQ(joined, expected) << pieceSize;
-    }
+    EXPECT_EQ(Decoded(testing_support::Utf16File(GetParam().Text)), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NormalizeLineBreaksTest, testing::ValuesIn(kLinesCases),

@@ -1,5 +1,5 @@
-// UTF-8 as the settings core writes it (file names on Linux, exception
-// texts) and the edge where a piece of a file may end inside a character.
+// UTF-8 as the settings core writes and reads it: file names on Linux,
+// exception texts, system messages.
 
 #include "Utf.h"
 
@@ -42,32 +42,32 @@ TEST(EncodeUtf8Test, WritesEachCharacterInTheShortestForm) {
     }
 }
 
-struct TWholeCase {
-    std::string Bytes;
-    size_t Whole;
-};
-
-const TWholeCase kWholeCases[] = {
-    {"", 0},
-    {"abc", 3},
-    // Cut after the lead, or inside, of two, three and four bytes.
-    {"a\xC3", 1},
-    {"a\xC3\xA9", 3},
-    {"a\xE2\x82", 1},
-    {"a\xE2\x82\xAC", 4},
-    {"a\xF0\x9F\x98", 1},
-    {"a\xF0\x9F\x98\x80", 5},
-    {"\xF0", 0},
-    // Bytes that begin no sequence count as whole, and so do continuation
-    // bytes without a lead among the last four.
-    {"a\xFF", 2},
-    {"a\x80\x80\x80\x80", 5},
-};
-
-TEST(Utf8WholeLengthTest, EndsBeforeACharacterThatTheNextBytesComplete) {
-    for (const auto& whole : kWholeCases) {
-        EXPECT_EQ(Utf8WholeLength(whole.Bytes), whole.Whole) << testing::PrintToString(whole.Bytes);
+TEST(DecodeUtf8Test, ReadsEachCharacterBack) {
+    for (const auto& encode : kEncodeCases) {
+        // The halves of surrogate pairs were written as U+FFFD.
+        std::u16string expected = encode.Text;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const bool high = expected[i] >= 0xD800 && expected[i] <= 0xDBFF;
+            const bool low = expected[i] >= 0xDC00 && expected[i] <= 0xDFFF;
+            const bool pairsNext = high && i + 1 < expected.size() && expected[i + 1] >= 0xDC00 &&
+                                   expected[i + 1] <= 0xDFFF;
+            if (pairsNext) {
+                ++i;
+            } else if (high || low) {
+                expected[i] = 0xFFFD;
+            }
+        }
+        EXPECT_EQ(DecodeUtf8(encode.Bytes), expected) << testing::PrintToString(encode.Bytes);
     }
+}
+
+// System messages and exception texts are shown whatever their bytes.
+TEST(DecodeUtf8Test, ShowsBytesThatMakeNoCharacterAsReplacements) {
+    EXPECT_EQ(DecodeUtf8("a\xFF"
+                         "b"),
+              u"a\uFFFDb");
+    EXPECT_EQ(DecodeUtf8("\xC0\xAF!"), u"\uFFFD!");
+    EXPECT_EQ(DecodeUtf8("x\xE2\x82"), u"x\uFFFD");
 }
 
 } // namespace

@@ -2,13 +2,14 @@
 
 #include "SafeFile.h"
 #include "SettingsFile.h"
+#include "Platform.h"
 #include "SettingsText.h"
 
 namespace testing_support {
 
 void CreateSettingsFile(std::u16string_view line) {
     settings::ReplaceWholeFile(settings::kSettingsFileName,
-                               settings::EncodeSettingsText(settings::NormalizeLineBreaks(line)),
+                               settings::platform::EncodeAnsi(settings::NormalizeLineBreaks(line)),
                                settings::TMissingFile::Create);
 }
 

@@ -11,14 +11,30 @@
 
 namespace testing_support {
 
-std::u16string ReadSettingsText(size_t pieceSize) {
-    class TWhole final : public settings::TTextSink {
-      public:
-        void Feed(std::u16string_view piece) override { text += piece; }
-        void Finish() override {}
-        std::u16string text;
-    } whole;
-    return settings::ReadSettingsText(whole, pieceSize) ? whole.text : std::u16string();
+std::u16string ReadSettingsText() {
+    settings::TSettingsText text = settings::ReadSettingsText();
+    std::u16string whole;
+    for (std::u16string_view piece; text.Next(piece);) {
+        whole += piece;
+    }
+    return text.Valid() ? whole : std::u16string();
+}
+
+settings::TOptionToken TokenOf(std::u16string_view text) {
+    settings::TOptionToken token;
+    for (const char16_t c : text) {
+        token.Add(c);
+    }
+    return token;
+}
+
+std::string Utf16File(std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
 }
 
 namespace {

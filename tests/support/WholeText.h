@@ -1,10 +1,11 @@
 #pragma once
 
 // launcher.cfg read whole, for tests: the text the launcher's reader gives
-// piece by piece, joined up; and, to hold it against, the reading rules
+// character by character, joined up; and, to hold it against, the reading rules
 // written out once more, plainly and on their own, applied to all the bytes
 // at once.
 
+#include "OptionTokens.h"
 #include "SettingsFile.h"
 
 #include <string>
@@ -14,9 +15,15 @@
 namespace testing_support {
 
 // The whole text of launcher.cfg, its lines joined by CR LF (empty when it
-// is not valid UTF-8 after its mark), read pieceSize bytes at a time.
-// Throws TLaunchError when it cannot be opened.
-std::u16string ReadSettingsText(size_t pieceSize = settings::kReadPiece);
+// is not valid UTF-8 after its mark). Throws TLaunchError when it cannot be
+// opened.
+std::u16string ReadSettingsText();
+
+// The token as the reader builds it, one character at a time.
+settings::TOptionToken TokenOf(std::u16string_view text);
+
+// The bytes of a settings file in UTF-16 LE, with its mark: any text.
+std::string Utf16File(std::u16string_view text);
 
 // The text of the file's bytes by the rules: UTF-16 LE or BE or strict
 // UTF-8 after their byte-order marks (empty when the UTF-8 is not strict),

@@ -5,7 +5,7 @@
 packages=(
     cmake ninja-build g++ clang lld llvm clang-tidy libclang-rt-dev googletest libgtest-dev libbenchmark-dev
     g++-mingw-w64-x86-64 wine wine64 xvfb xauth x11-utils xdotool imagemagick fonts-wine
-    locales util-linux strace zip unzip python3 libstb-dev
+    locales util-linux strace zip unzip python3 libstb-dev libutfcpp-dev
 )
 
 # Installs what is missing of the list above and of the packages named.
