@@ -240,7 +240,7 @@ TDone WriteInPlace(const TFile& present, std::u16string_view target, std::string
 
 // What the first step of a save leaves for the second.
 struct TPreparedSave {
-    TFile Present; // as its sole writer; none when there was no file yet
+    TFile Present; // as its sole writer
     // The new content, on the disk; none in a folder that allows no new file.
     std::optional<TNewFile> Replacement;
 };
@@ -250,36 +250,29 @@ struct TPreparedSave {
 // fails exactly when it must not be replaced (read-only, no access, in use)
 // and keeps other launchers out meanwhile; the new content goes to a new
 // file and reaches the disk. Throws WriteFailure when it does not fit.
-TResult<TPreparedSave> PrepareSave(std::u16string_view target, std::string_view bytes,
-                                   TMissingFile missing) {
+TResult<TPreparedSave> PrepareSave(std::u16string_view target, std::string_view bytes) {
     RemoveLeftovers(target);
-    TPreparedSave save;
     TResult<TFile> present = OpenPatiently(target, TOpen::Write);
-    if (present) {
-        save.Present = std::move(*present);
-    } else if (missing == TMissingFile::Refuse) {
-        // A save that must find the file refuses one that cannot even be
-        // read as reading refuses it; any other is a file it may not replace.
+    if (!present) {
+        // A file that cannot even be read is refused as reading refuses it;
+        // any other is a file that may not be replaced.
         OpenForReading(target);
         return present.Refused();
-    } else if (!present.Is(TRefusal::NotFound)) {
-        return present.Refused();
     }
+    TPreparedSave save{std::move(*present), std::nullopt};
     TResult<TNewFile> replacement = CreateNewFile(target);
     if (!replacement) {
         // A folder that allows no new file may still let the file be written.
-        if (!save.Present || !replacement.Is(TRefusal::Denied)) {
+        if (!replacement.Is(TRefusal::Denied)) {
             return replacement.Refused();
         }
         return save;
     }
     save.Replacement.emplace(std::move(*replacement));
     const TFile& file = save.Replacement->File;
-    if (save.Present) {
-        TDone taken = platform::TakeAttributes(save.Present, file);
-        if (!taken) {
-            return taken.Refused();
-        }
+    TDone taken = platform::TakeAttributes(save.Present, file);
+    if (!taken) {
+        return taken.Refused();
     }
     if (!platform::WriteAt(file, 0, bytes) || !platform::Flush(file)) {
         throw WriteFailure();
@@ -327,8 +320,8 @@ TOpenedFile OpenForReading(std::u16string_view name) {
     return {std::move(*file), *size};
 }
 
-void ReplaceWholeFile(std::u16string_view target, std::string_view bytes, TMissingFile missing) {
-    TResult<TPreparedSave> save = PrepareSave(target, bytes, missing);
+void ReplaceWholeFile(std::u16string_view target, std::string_view bytes) {
+    TResult<TPreparedSave> save = PrepareSave(target, bytes);
     TDone saved = save ? CommitSave(*save, target, bytes) : TDone(save.Refused());
     if (!saved) {
         throw CreateFailure(platform::FullPath(target), saved.Refused().Text);

@@ -20,21 +20,14 @@ struct TOpenedFile {
 // Throws OpenFailure when the file cannot be opened.
 TOpenedFile OpenForReading(std::u16string_view name);
 
-// What replacing a file does when there is no file of that name.
-enum class TMissingFile {
-    Create,
-    // Throws OpenFailure, as reading the file would; so does a file that
-    // cannot even be read.
-    Refuse,
-};
-
 // Replaces the file's content with these bytes without ever leaving it cut
-// short: the bytes go to a new file beside it that then takes its place,
+// short. A missing file, or one that cannot even be read, throws
+// OpenFailure, as reading it would: the bytes go to a new file beside it that then takes its place,
 // or, where the folder allows no new file or refuses the rename, over the
 // old bytes in place, in steps that a kill leaves as the old line or the
 // new one. Throws CreateFailure when the file may not be replaced and
 // WriteFailure when the bytes do not fit; the file keeps its line either
 // way.
-void ReplaceWholeFile(std::u16string_view target, std::string_view bytes, TMissingFile missing);
+void ReplaceWholeFile(std::u16string_view target, std::string_view bytes);
 
 } // namespace settings

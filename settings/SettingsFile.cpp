@@ -7,8 +7,7 @@
 namespace settings {
 
 void WriteSettingsFile(std::u16string_view line) {
-    ReplaceWholeFile(kSettingsFileName, platform::EncodeAnsi(NormalizeLineBreaks(line)),
-                     TMissingFile::Refuse);
+    ReplaceWholeFile(kSettingsFileName, platform::EncodeAnsi(NormalizeLineBreaks(line)));
 }
 
 void ReadSettingsFile(TLaunchSettings& settings) {

@@ -98,10 +98,7 @@ TEST_P(LockedFileTest, IsReadIfItMayBeButNeverReplaced) {
             EXPECT_EQ(ErrorOf([] { ReadSettingsText(); }),
                       Expected(u"open", folder, GetParam().ReadError));
         }
-        EXPECT_EQ(ErrorOf([] { CreateSettingsFile(kNewLine); }),
-                  Expected(u"create", folder, GetParam().WriteError));
-        // A save that must find the file says it cannot open what cannot
-        // even be read.
+        // The save says it cannot open what cannot even be read.
         EXPECT_EQ(ErrorOf([] { WriteSettingsFile(kNewLine); }),
                   GetParam().ReadError != 0 ? Expected(u"open", folder, GetParam().ReadError)
                                             : Expected(u"create", folder, GetParam().WriteError));

@@ -1,16 +1,18 @@
 #include "CreateSettings.h"
 
-#include "SafeFile.h"
 #include "SettingsFile.h"
-#include "Platform.h"
-#include "SettingsText.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace testing_support {
 
 void CreateSettingsFile(std::u16string_view line) {
-    settings::ReplaceWholeFile(settings::kSettingsFileName,
-                               settings::platform::EncodeAnsi(settings::NormalizeLineBreaks(line)),
-                               settings::TMissingFile::Create);
+    // An empty file for the save to replace.
+    if (!std::filesystem::exists("launcher.cfg")) {
+        std::ofstream("launcher.cfg", std::ios::binary);
+    }
+    settings::WriteSettingsFile(line);
 }
 
 } // namespace testing_support
