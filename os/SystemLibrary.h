@@ -32,4 +32,19 @@ class TSystemLibrary {
     TUnique<HMODULE, Release> module_;
 };
 
+// A function of a system DLL, looked up once, with the DLL it keeps loaded;
+// null when either is missing. A function-local static of this loads the
+// DLL on the function's first use, not at start, which it would slow down.
+template <typename TFunction> class TSystemFunction {
+  public:
+    TSystemFunction(const wchar_t* library, const char* name)
+        : library_(library), function_(library_.Find<TFunction>(name)) {}
+
+    [[nodiscard]] TFunction get() const { return function_; }
+
+  private:
+    TSystemLibrary library_;
+    TFunction function_;
+};
+
 } // namespace os

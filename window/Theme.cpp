@@ -7,41 +7,28 @@ namespace window {
 namespace {
 
 // uxtheme.dll is not among the DLLs Windows always takes from its own folder.
-class TUxTheme {
-  public:
-    [[nodiscard]] bool IsAppThemed() const {
-        return isAppThemed_ != nullptr && drawParentBackground_ != nullptr &&
-               isAppThemed_() != FALSE;
-    }
-    void DrawParentBackground(HWND hwnd, HDC dc, const RECT* area) const {
-        if (drawParentBackground_ != nullptr) {
-            drawParentBackground_(hwnd, dc, area);
-        }
-    }
+constexpr wchar_t kUxTheme[] = L"uxtheme.dll";
 
-  private:
-    using TIsAppThemed = BOOL(WINAPI*)();
-    using TDrawParentBackground = HRESULT(WINAPI*)(HWND, HDC, const RECT*);
+using TDrawParentBackground = HRESULT(WINAPI*)(HWND, HDC, const RECT*);
 
-    os::TSystemLibrary library_{L"uxtheme.dll"};
-    TIsAppThemed isAppThemed_ = library_.Find<TIsAppThemed>("IsAppThemed");
-    TDrawParentBackground drawParentBackground_ =
-        library_.Find<TDrawParentBackground>("DrawThemeParentBackground");
-};
-
-const TUxTheme& UxTheme() {
-    static const TUxTheme theme;
-    return theme;
+TDrawParentBackground DrawParentBackground() {
+    static const os::TSystemFunction<TDrawParentBackground> function(kUxTheme,
+                                                                     "DrawThemeParentBackground");
+    return function.get();
 }
 
 } // namespace
 
 bool IsAppThemed() {
-    return UxTheme().IsAppThemed();
+    static const os::TSystemFunction<BOOL(WINAPI*)()> isAppThemed(kUxTheme, "IsAppThemed");
+    return isAppThemed.get() != nullptr && DrawParentBackground() != nullptr &&
+           isAppThemed.get()() != FALSE;
 }
 
 void DrawThemeParentBackground(HWND hwnd, HDC dc, const RECT* area) {
-    UxTheme().DrawParentBackground(hwnd, dc, area);
+    if (const auto draw = DrawParentBackground()) {
+        draw(hwnd, dc, area);
+    }
 }
 
 } // namespace window
