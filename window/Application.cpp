@@ -2,6 +2,7 @@
 
 #include "LaunchError.h"
 #include "Paths.h"
+#include "Utf.h"
 #include "WideText.h"
 
 #include <exception>
@@ -12,14 +13,6 @@ namespace window {
 
 namespace {
 
-std::wstring Utf8ToWide(const char* text) {
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length > 0 ? length : 1), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
-
 // The message of the failure being handled.
 std::wstring CurrentFailureText() {
     try {
@@ -29,7 +22,7 @@ std::wstring CurrentFailureText() {
     } catch (const std::bad_alloc&) {
         return L"Out of memory";
     } catch (const std::exception& error) {
-        return Utf8ToWide(error.what());
+        return os::ToWide(settings::DecodeUtf8(error.what()));
     } catch (...) {
         return L"Unknown failure";
     }
