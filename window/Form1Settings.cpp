@@ -4,13 +4,29 @@
 #include "WideText.h"
 #include "WindowText.h"
 
+#include <variant>
+
 namespace window {
 
 namespace {
 
-std::u16string TextOf(HWND hwnd) {
-    return os::FromWide(WindowText(hwnd));
-}
+using settings::TLaunchSettings;
+
+// Each choice's control and the field of the settings it holds. Scatter
+// walks them in this order: checking the long-nick box enables the name
+// field before the stored name arrives in it.
+struct TChoice {
+    form1::TControlName Control;
+    std::variant<std::u16string TLaunchSettings::*, bool TLaunchSettings::*> Field;
+};
+
+constexpr TChoice kChoices[] = {
+    {L"ComboBox1", &TLaunchSettings::Resolution},  {L"ComboBox2", &TLaunchSettings::Refresh},
+    {L"CheckBox2", &TLaunchSettings::NoVideo},     {L"CheckBox1", &TLaunchSettings::NoSound},
+    {L"CheckBox3", &TLaunchSettings::Screenshots}, {L"CheckBox4", &TLaunchSettings::CameraFlight},
+    {L"CheckBox5", &TLaunchSettings::HudOff},      {L"CheckBox6", &TLaunchSettings::LongNick},
+    {L"LabeledEdit1", &TLaunchSettings::Nick},
+};
 
 } // namespace
 
@@ -18,36 +34,27 @@ bool IsChecked(HWND checkBox) {
     return ::SendMessageW(checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-settings::TLaunchSettings TForm1::Gather() const {
-    return {
-        .Resolution = TextOf(ComboBox1),
-        .Refresh = TextOf(ComboBox2),
-        .NoVideo = IsChecked(CheckBox2),
-        .NoSound = IsChecked(CheckBox1),
-        .Screenshots = IsChecked(CheckBox3),
-        .CameraFlight = IsChecked(CheckBox4),
-        .HudOff = IsChecked(CheckBox5),
-        .LongNick = IsChecked(CheckBox6),
-        .Nick = TextOf(LabeledEdit1),
-    };
-}
-
-void TForm1::Scatter(const settings::TLaunchSettings& settings) {
-    ::SetWindowTextW(ComboBox1, os::ToWide(settings.Resolution).c_str());
-    ::SetWindowTextW(ComboBox2, os::ToWide(settings.Refresh).c_str());
-    // Boxes are only ever checked here; checking the long-nick box enables
-    // the name field before the stored name arrives in it.
-    const std::pair<HWND, bool> boxes[] = {
-        {CheckBox2, settings.NoVideo},     {CheckBox1, settings.NoSound},
-        {CheckBox3, settings.Screenshots}, {CheckBox4, settings.CameraFlight},
-        {CheckBox5, settings.HudOff},      {CheckBox6, settings.LongNick},
-    };
-    for (const auto& [box, on] : boxes) {
-        if (on) {
-            SetChecked(box, true);
+TLaunchSettings TForm1::Gather() const {
+    TLaunchSettings settings;
+    for (const auto& [control, field] : kChoices) {
+        if (const auto* text = std::get_if<std::u16string TLaunchSettings::*>(&field)) {
+            settings.** text = os::FromWide(WindowText(Find(control)));
+        } else {
+            settings.*std::get<bool TLaunchSettings::*>(field) = IsChecked(Find(control));
         }
     }
-    ::SetWindowTextW(LabeledEdit1, os::ToWide(settings.Nick).c_str());
+    return settings;
+}
+
+void TForm1::Scatter(const TLaunchSettings& settings) {
+    for (const auto& [control, field] : kChoices) {
+        if (const auto* text = std::get_if<std::u16string TLaunchSettings::*>(&field)) {
+            ::SetWindowTextW(Find(control), os::ToWide(settings.**text).c_str());
+        } else if (settings.*std::get<bool TLaunchSettings::*>(field)) {
+            // Boxes are only ever checked here.
+            SetChecked(Find(control), true);
+        }
+    }
 }
 
 } // namespace window
