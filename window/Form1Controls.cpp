@@ -51,28 +51,6 @@ TWindowKind WindowKindOf(TKind kind) {
     return {WC_STATICW, 0, 0};
 }
 
-// The controls the handlers use, each by its name in the layout table.
-struct TNamedControl {
-    HWND TForm1::*Member;
-    form1::TControlName Name;
-};
-
-constexpr TNamedControl kNamedControls[] = {
-    {&TForm1::Button1, L"Button1"},
-    {&TForm1::Button2, L"Button2"},
-    {&TForm1::PageControl1, L"PageControl1"},
-    {&TForm1::ComboBox1, L"ComboBox1"},
-    {&TForm1::ComboBox2, L"ComboBox2"},
-    {&TForm1::CheckBox1, L"CheckBox1"},
-    {&TForm1::CheckBox2, L"CheckBox2"},
-    {&TForm1::CheckBox3, L"CheckBox3"},
-    {&TForm1::CheckBox4, L"CheckBox4"},
-    {&TForm1::CheckBox5, L"CheckBox5"},
-    {&TForm1::CheckBox6, L"CheckBox6"},
-    {&TForm1::LabeledEdit1, L"LabeledEdit1"},
-    {&TForm1::LabeledEdit1Label, L"LabeledEdit1.EditLabel"},
-};
-
 } // namespace
 
 void TForm1::CreateControls() {
@@ -101,9 +79,6 @@ void TForm1::CreateControls() {
         ::SetWindowPos(controls_[i], HWND_TOP, 0, 0, 0, 0,
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         TraceStartup(L"z-order", row.Name);
-    }
-    for (const auto& [member, name] : kNamedControls) {
-        this->*member = Find(name);
     }
     LayOutPages();
     ShowPage(0);

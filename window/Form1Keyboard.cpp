@@ -29,7 +29,7 @@ bool TForm1::HandleDialogKey(const MSG& message) {
     }
     if (message.wParam == VK_RETURN) {
         HWND focus = ::GetFocus();
-        if (focus == Button1 || focus == Button2) {
+        if (focus == Find(L"Button1") || focus == Find(L"Button2")) {
             ::SendMessageW(focus, BM_CLICK, 0, 0);
             return true;
         }
@@ -62,7 +62,7 @@ void TForm1::MoveFocus(int step) {
     const int from = current == order.size() ? (step > 0 ? -1 : 0) : static_cast<int>(current);
     HWND next = order[static_cast<size_t>(((from + step) % count + count) % count)];
     ::SetFocus(next);
-    if (next == LabeledEdit1) {
+    if (next == Find(L"LabeledEdit1")) {
         ::SendMessageW(next, EM_SETSEL, 0, -1);
     }
 }

@@ -52,12 +52,10 @@ LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     return RunProcedure(hwnd, [&]() -> LRESULT {
         if (message == WM_CHAR) {
             auto key = static_cast<wchar_t>(wParam);
-            auto* self = reinterpret_cast<TForm1*>(form);
-            if (static_cast<int>(id) == form1::ControlId(L"ComboBox1")) {
-                self->ComboBox1KeyPress(key);
-            } else {
-                self->ComboBox2KeyPress(key);
-            }
+            const auto keyPress = static_cast<int>(id) == form1::ControlId(L"ComboBox1")
+                                      ? &TForm1::ComboBox1KeyPress
+                                      : &TForm1::ComboBox2KeyPress;
+            (reinterpret_cast<TForm1*>(form)->*keyPress)(key);
             wParam = key;
         } else if (message == WM_NCDESTROY) {
             RemoveSubclass(hwnd, ComboEditProc, id);
@@ -219,8 +217,9 @@ std::vector<HWND> TForm1::Pages() const {
 
 void TForm1::LayOutPages() {
     RECT display{};
-    ::GetClientRect(PageControl1, &display);
-    ::SendMessageW(PageControl1, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    HWND pageControl = Find(L"PageControl1");
+    ::GetClientRect(pageControl, &display);
+    ::SendMessageW(pageControl, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
     for (HWND page : Pages()) {
         ::SetWindowPos(page, nullptr, display.left, display.top, display.right - display.left,
                        display.bottom - display.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -229,7 +228,7 @@ void TForm1::LayOutPages() {
 
 void TForm1::ShowPage(int index) {
     const std::vector<HWND> pages = Pages();
-    ::SendMessageW(PageControl1, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ::SendMessageW(Find(L"PageControl1"), TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
     for (size_t i = 0; i < pages.size(); ++i) {
         ::ShowWindow(pages[i], static_cast<int>(i) == index ? SW_SHOW : SW_HIDE);
     }
@@ -283,7 +282,8 @@ void TForm1::OnActivate(bool active) {
         return;
     }
     // The first time the window becomes active the focus is on "Запуск".
-    HWND focus = lastFocus_ != nullptr && ::IsWindow(lastFocus_) != FALSE ? lastFocus_ : Button1;
+    HWND focus =
+        lastFocus_ != nullptr && ::IsWindow(lastFocus_) != FALSE ? lastFocus_ : Find(L"Button1");
     ::SetFocus(focus);
 }
 
@@ -319,8 +319,8 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header->hwndFrom == PageControl1 && header->code == TCN_SELCHANGE) {
-            ShowPage(static_cast<int>(::SendMessageW(PageControl1, TCM_GETCURSEL, 0, 0)));
+        if (header->hwndFrom == Find(L"PageControl1") && header->code == TCN_SELCHANGE) {
+            ShowPage(static_cast<int>(::SendMessageW(header->hwndFrom, TCM_GETCURSEL, 0, 0)));
         }
         return 0;
     }

@@ -48,21 +48,24 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::CheckBox6Click() {
-    const bool longNick = IsChecked(CheckBox6);
+    const bool longNick = IsChecked(Find(L"CheckBox6"));
+    HWND nick = Find(L"LabeledEdit1");
+    HWND nickLabel = Find(L"LabeledEdit1.EditLabel");
     if (!longNick) {
-        ::SetWindowTextW(LabeledEdit1, L"");
+        ::SetWindowTextW(nick, L"");
     }
-    ::EnableWindow(LabeledEdit1, longNick ? TRUE : FALSE);
-    ::EnableWindow(LabeledEdit1Label, longNick ? TRUE : FALSE);
-    ::InvalidateRect(LabeledEdit1Label, nullptr, TRUE);
+    ::EnableWindow(nick, longNick ? TRUE : FALSE);
+    ::EnableWindow(nickLabel, longNick ? TRUE : FALSE);
+    ::InvalidateRect(nickLabel, nullptr, TRUE);
 }
 
+// Both drop-down boxes take their values from the list alone.
 void TForm1::ComboBox1KeyPress(wchar_t& key) {
     key = kRefusedKey;
 }
 
 void TForm1::ComboBox2KeyPress(wchar_t& key) {
-    key = kRefusedKey;
+    ComboBox1KeyPress(key);
 }
 
 } // namespace window

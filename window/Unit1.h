@@ -51,6 +51,9 @@ class TForm1 {
     void ComboBox1KeyPress(wchar_t& key);
     void ComboBox2KeyPress(wchar_t& key);
 
+    // A control by its name in the layout table: Find(L"Button1").
+    [[nodiscard]] HWND Find(form1::TControlName name) const;
+
   private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -89,7 +92,6 @@ class TForm1 {
     [[nodiscard]] int Scale(int value) const;
     // The client area's size for a line of this height.
     [[nodiscard]] static SIZE ClientSizeFor(int lineHeight);
-    [[nodiscard]] HWND Find(form1::TControlName name) const;
     [[nodiscard]] settings::TLaunchSettings Gather() const;
     void Scatter(const settings::TLaunchSettings& settings);
 
@@ -99,22 +101,6 @@ class TForm1 {
     TUniqueBitmap banner_;
     std::array<HWND, form1::kControls.size()> controls_{};
     HWND lastFocus_ = nullptr;
-
-  public:
-    // The controls the handlers use; the layout table names every control.
-    HWND Button1 = nullptr;      // "Запуск": store the choices, start the game
-    HWND Button2 = nullptr;      // " Cайт мода": open the mod's web page
-    HWND PageControl1 = nullptr; // the two pages "Основные" and "Дополнительные"
-    HWND ComboBox1 = nullptr;    // resolution
-    HWND ComboBox2 = nullptr;    // refresh rate
-    HWND CheckBox1 = nullptr;    // "Без звука": //nosound
-    HWND CheckBox2 = nullptr;    // "Без видео": //nomovies
-    HWND CheckBox3 = nullptr;    // "Скриншоты": //ALLOWSCREENSHOTS
-    HWND CheckBox4 = nullptr;    // "Полет камеры": //MANUALCAMERA
-    HWND CheckBox5 = nullptr;    // "Откл. HUD": //NOHUD
-    HWND CheckBox6 = nullptr;    // "Длинный ник": /HOST /NAME: with the nick
-    HWND LabeledEdit1 = nullptr; // the nick
-    HWND LabeledEdit1Label = nullptr;
 };
 
 } // namespace window

@@ -79,9 +79,9 @@ TEST_F(Form1AccessibilityTest, EachFieldIsNamedByTheLabelJustBeforeIt) {
         HWND Field;
         const wchar_t* Label;
     } fields[] = {
-        {form_->ComboBox1, L"Разрешение:"},
-        {form_->ComboBox2, L"Частота:"},
-        {form_->LabeledEdit1, L"Ваш ник:"},
+        {form_->Find(L"ComboBox1"), L"Разрешение:"},
+        {form_->Find(L"ComboBox2"), L"Частота:"},
+        {form_->Find(L"LabeledEdit1"), L"Ваш ник:"},
     };
     for (const auto& [field, label] : fields) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(label)));
@@ -92,7 +92,7 @@ TEST_F(Form1AccessibilityTest, EachFieldIsNamedByTheLabelJustBeforeIt) {
             << "a static text comes right before the field";
         EXPECT_EQ(TextOf(previous), label);
     }
-    EXPECT_EQ(AccessibleName(form_->LabeledEdit1), L"Ваш ник:");
+    EXPECT_EQ(AccessibleName(form_->Find(L"LabeledEdit1")), L"Ваш ник:");
 }
 
 TEST_F(Form1AccessibilityTest, ButtonsAndCheckBoxesAreNamedByTheirText) {
@@ -100,10 +100,10 @@ TEST_F(Form1AccessibilityTest, ButtonsAndCheckBoxesAreNamedByTheirText) {
         HWND Control;
         const wchar_t* Name;
     } controls[] = {
-        {form_->Button1, L"Запуск"},      {form_->Button2, L" Cайт мода"},
-        {form_->CheckBox1, L"Без звука"}, {form_->CheckBox2, L"Без видео"},
-        {form_->CheckBox3, L"Скриншоты"}, {form_->CheckBox4, L"Полет камеры"},
-        {form_->CheckBox5, L"Откл. HUD"}, {form_->CheckBox6, L"Длинный ник"},
+        {form_->Find(L"Button1"), L"Запуск"},      {form_->Find(L"Button2"), L" Cайт мода"},
+        {form_->Find(L"CheckBox1"), L"Без звука"}, {form_->Find(L"CheckBox2"), L"Без видео"},
+        {form_->Find(L"CheckBox3"), L"Скриншоты"}, {form_->Find(L"CheckBox4"), L"Полет камеры"},
+        {form_->Find(L"CheckBox5"), L"Откл. HUD"}, {form_->Find(L"CheckBox6"), L"Длинный ник"},
     };
     for (const auto& [control, name] : controls) {
         EXPECT_EQ(AccessibleName(control), name);

@@ -48,7 +48,7 @@ class Form1KeyboardTest : public testing::Test {
         ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     }
 
-    [[nodiscard]] HWND Window() const { return ::GetAncestor(form_->Button1, GA_ROOT); }
+    [[nodiscard]] HWND Window() const { return ::GetAncestor(form_->Find(L"Button1"), GA_ROOT); }
     void Show() const { ::ShowWindow(Window(), SW_SHOWNORMAL); }
     // Whether the window took the key, sent to `target`.
     bool Press(HWND target, WPARAM key) {
@@ -69,21 +69,21 @@ TEST_F(Form1KeyboardTest, TabBeforeTheWindowShowsFocusesNothing) {
 
 TEST_F(Form1KeyboardTest, KeysForAnotherWindowAreLeftToIt) {
     Show();
-    ASSERT_EQ(::GetFocus(), form_->Button1) << "the focus starts on Запуск";
+    ASSERT_EQ(::GetFocus(), form_->Find(L"Button1")) << "the focus starts on Запуск";
     EXPECT_FALSE(Press(other_, VK_TAB));
     EXPECT_FALSE(Press(other_, VK_RETURN));
-    EXPECT_EQ(::GetFocus(), form_->Button1);
+    EXPECT_EQ(::GetFocus(), form_->Find(L"Button1"));
     // The window's own keys count, whichever of its windows they are for.
     EXPECT_TRUE(Press(Window(), VK_TAB));
-    EXPECT_EQ(::GetFocus(), form_->PageControl1);
+    EXPECT_EQ(::GetFocus(), form_->Find(L"PageControl1"));
 }
 
 TEST_F(Form1KeyboardTest, TabWithCtrlOrAltHeldIsLeftToTheControls) {
     Show();
     for (const int key : {VK_CONTROL, VK_MENU}) {
         const THeldKeys held{key};
-        EXPECT_FALSE(Press(form_->Button1, VK_TAB)) << "key " << key;
-        EXPECT_EQ(::GetFocus(), form_->Button1) << "key " << key;
+        EXPECT_FALSE(Press(form_->Find(L"Button1"), VK_TAB)) << "key " << key;
+        EXPECT_EQ(::GetFocus(), form_->Find(L"Button1")) << "key " << key;
     }
 }
 
@@ -94,28 +94,28 @@ TEST_F(Form1KeyboardTest, TabFromTheWindowItselfStartsAtEitherEnd) {
     EXPECT_TRUE(Press(Window(), VK_TAB));
     // The tab order begins with Запуск and, on the first page, ends with
     // " Cайт мода".
-    EXPECT_EQ(::GetFocus(), form_->Button1) << "Tab goes to the first control";
+    EXPECT_EQ(::GetFocus(), form_->Find(L"Button1")) << "Tab goes to the first control";
 
     ::SetFocus(Window());
     const THeldKeys shift{VK_SHIFT};
     EXPECT_TRUE(Press(Window(), VK_TAB));
-    EXPECT_EQ(::GetFocus(), form_->Button2) << "Shift+Tab goes to the last control";
+    EXPECT_EQ(::GetFocus(), form_->Find(L"Button2")) << "Shift+Tab goes to the last control";
 }
 
 TEST_F(Form1KeyboardTest, ActivationReturnsTheFocusToTheLastControlNotTheWindow) {
     Show();
-    ::SetFocus(form_->CheckBox1);
+    ::SetFocus(form_->Find(L"CheckBox1"));
     ::SetActiveWindow(other_);
     ASSERT_EQ(::GetActiveWindow(), other_);
     ::SetActiveWindow(Window());
-    EXPECT_EQ(::GetFocus(), form_->CheckBox1);
+    EXPECT_EQ(::GetFocus(), form_->Find(L"CheckBox1"));
 
     // Left while the window itself had the focus: the control before it
     // gets it back.
     ::SetFocus(Window());
     ::SetActiveWindow(other_);
     ::SetActiveWindow(Window());
-    EXPECT_EQ(::GetFocus(), form_->CheckBox1);
+    EXPECT_EQ(::GetFocus(), form_->Find(L"CheckBox1"));
 }
 
 } // namespace

@@ -106,7 +106,7 @@ TEST_F(LegacyDensityTest, FrameIsTheOneTheSystemDrawsForTheStyle) {
 // first, which only the panel's own painting can cover again.
 TEST_F(ClassicPanelTest, PanelFillsItselfWithTheButtonFace) {
     window::TForm1 form(::GetModuleHandleW(nullptr));
-    HWND root = ::GetAncestor(form.Button1, GA_ROOT);
+    HWND root = ::GetAncestor(form.Find(L"Button1"), GA_ROOT);
     ::ShowWindow(root, SW_SHOWNORMAL);
     HWND panel = ::FindWindowExW(root, nullptr, nullptr, L"Panel1");
     ASSERT_NE(panel, nullptr);
@@ -176,7 +176,7 @@ COLORREF ShownAt(HWND root, HWND panel, POINT at) {
 TEST_F(ThemeChangeTest, PanelFollowsVisualStylesSwitchedOffAndOn) {
     visualStyles = true;
     window::TForm1 form(::GetModuleHandleW(nullptr));
-    HWND root = ::GetAncestor(form.Button1, GA_ROOT);
+    HWND root = ::GetAncestor(form.Find(L"Button1"), GA_ROOT);
     const TVisualStylesSwitch styles(root);
     ::ShowWindow(root, SW_SHOWNORMAL);
     HWND panel = ::FindWindowExW(root, nullptr, nullptr, L"Panel1");

@@ -49,7 +49,7 @@ RECT PlacedOn(const TDesktop& answered) {
     metricsHook = &hook;
     std::optional<window::TForm1> form(std::in_place, ::GetModuleHandleW(nullptr));
     RECT outer{};
-    ::GetWindowRect(::GetAncestor(form->Button1, GA_ROOT), &outer);
+    ::GetWindowRect(::GetAncestor(form->Find(L"Button1"), GA_ROOT), &outer);
     form.reset();
     metricsHook = nullptr;
     // The window ends the message loop when it is destroyed; this process

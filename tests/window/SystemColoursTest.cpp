@@ -158,7 +158,7 @@ class Form1SystemColoursTest : public testing::Test {
         ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     }
 
-    [[nodiscard]] HWND Window() const { return ::GetAncestor(form_->Button1, GA_ROOT); }
+    [[nodiscard]] HWND Window() const { return ::GetAncestor(form_->Find(L"Button1"), GA_ROOT); }
 
     // Takes what is queued and draws what waits to be drawn: the window then
     // shows whatever it made of the last change.
@@ -173,7 +173,7 @@ class Form1SystemColoursTest : public testing::Test {
 
     // Opens a page as a click on its tab does.
     void OpenPage(int index) const {
-        HWND tabs = form_->PageControl1;
+        HWND tabs = form_->Find(L"PageControl1");
         ::SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
         NMHDR change{tabs, static_cast<UINT_PTR>(::GetDlgCtrlID(tabs)),
                      static_cast<UINT>(TCN_SELCHANGE)};
@@ -184,8 +184,8 @@ class Form1SystemColoursTest : public testing::Test {
     // Every part of the window drawn in `scheme`, none in `other`.
     void ExpectDrawnIn(const TScheme& scheme, const TScheme& other) const {
         HWND window = Window();
-        HWND mainPage = ::GetParent(form_->CheckBox1);
-        HWND panel2 = ::GetParent(form_->CheckBox6);
+        HWND mainPage = ::GetParent(form_->Find(L"CheckBox1"));
+        HWND panel2 = ::GetParent(form_->Find(L"CheckBox6"));
         HWND otherPage = ::GetParent(panel2);
         OpenPage(0);
         const TCapture first(window);
@@ -222,7 +222,7 @@ class Form1SystemColoursTest : public testing::Test {
                      shown.At(window, {client.right - 2, client.bottom - 2}, TArea::Client), scheme,
                      COLOR_BTNFACE);
         // Right of the two tabs, in the strip they stand in.
-        HWND tabs = form_->PageControl1;
+        HWND tabs = form_->Find(L"PageControl1");
         ::GetClientRect(tabs, &client);
         ExpectColour("the tab strip", shown.At(tabs, {client.right - 3, 3}, TArea::Client), scheme,
                      COLOR_BTNFACE);
@@ -332,9 +332,10 @@ TEST_F(Form1SystemColoursTest, PassesAChangeOnToEveryCommonControl) {
     const SUBCLASSPROC procedure = listen;
     std::vector<HWND> controls;
     for (HWND control :
-         {form_->Button1, form_->Button2, form_->PageControl1, form_->ComboBox1, form_->ComboBox2,
-          form_->CheckBox1, form_->CheckBox2, form_->CheckBox3, form_->CheckBox4, form_->CheckBox5,
-          form_->CheckBox6, form_->LabeledEdit1}) {
+         {form_->Find(L"Button1"), form_->Find(L"Button2"), form_->Find(L"PageControl1"),
+          form_->Find(L"ComboBox1"), form_->Find(L"ComboBox2"), form_->Find(L"CheckBox1"),
+          form_->Find(L"CheckBox2"), form_->Find(L"CheckBox3"), form_->Find(L"CheckBox4"),
+          form_->Find(L"CheckBox5"), form_->Find(L"CheckBox6"), form_->Find(L"LabeledEdit1")}) {
         ASSERT_TRUE(
             ::SetWindowSubclass(control, procedure, 1, reinterpret_cast<DWORD_PTR>(&heard)));
         controls.push_back(control);
