@@ -42,13 +42,10 @@ std::u16string_view From(std::u16string_view token, size_t position) {
     return position - 1 < token.size() ? token.substr(position - 1) : std::u16string_view{};
 }
 
-// Appends as much of the text as the value has room for.
-void AppendCut(std::u16string& value, std::u16string_view text) {
-    value.append(text.substr(0, kLongestValue - std::min(value.size(), kLongestValue)));
-}
-
-void AssignCut(std::u16string& value, std::u16string_view text) {
-    value.assign(text.substr(0, kLongestValue));
+// A value keeps no more than an edit box holds. What it is cut from is never
+// much longer: a token keeps no more than its head.
+void Cut(std::u16string& value) {
+    value.resize(std::min(value.size(), kLongestValue));
 }
 
 } // namespace
@@ -123,15 +120,17 @@ void SplitOptionTokens(TSettingsText& text, const std::function<void(const TOpti
 void ApplyOptionToken(TLaunchSettings& settings, const TOptionToken& token) {
     // The tests run in this order, and each sees what the earlier ones set.
     if (token.Width) {
-        AssignCut(settings.Resolution, From(token.Head, 3));
+        settings.Resolution = From(token.Head, 3);
+        Cut(settings.Resolution);
     }
     if (token.Height) {
-        AppendCut(settings.Resolution, u"x");
-        AppendCut(settings.Resolution, From(token.Head, 3));
+        settings.Resolution.append(u"x").append(From(token.Head, 3));
+        Cut(settings.Resolution);
     }
     if (token.FirstColon == 8) {
-        AssignCut(settings.Refresh, From(token.Head, 10));
-        AppendCut(settings.Refresh, u" Гц");
+        settings.Refresh = From(token.Head, 10);
+        settings.Refresh += u" Гц";
+        Cut(settings.Refresh);
     }
     for (size_t k = 0; k < kOptionSwitches.size(); ++k) {
         if (token.Switches[k]) {
@@ -140,7 +139,7 @@ void ApplyOptionToken(TLaunchSettings& settings, const TOptionToken& token) {
     }
     // "/NAME:" holds a colon: the first one is in the token.
     if (token.Name) {
-        AssignCut(settings.Nick, token.AfterColon);
+        settings.Nick = token.AfterColon;
         settings.LongNick = true;
     }
 }
