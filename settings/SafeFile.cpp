@@ -26,30 +26,26 @@ using platform::TResult;
 // Scanners, indexers and backup tools open new and changed files for a
 // moment: a call they refuse as held is tried again, for about a second in
 // all.
-class TPatience {
-  public:
-    // With `deniedIsHold` a denial counts as a hold too: Windows answers so
-    // when a rename meets a file that someone holds.
-    explicit TPatience(bool deniedIsHold = false) : deniedIsHold_(deniedIsHold) {}
-
+struct TPatience {
     // Whether to try again after this refusal; pauses first when so.
     bool TryAgain(TRefusal refusal) {
         constexpr std::uint64_t kPatienceMs = 1000;
         const bool held =
-            refusal == TRefusal::Held || (deniedIsHold_ && refusal == TRefusal::Denied);
-        if (deadline_ == 0) {
-            deadline_ = platform::Ticks() + kPatienceMs;
+            refusal == TRefusal::Held || (DeniedIsHold && refusal == TRefusal::Denied);
+        if (Deadline == 0) {
+            Deadline = platform::Ticks() + kPatienceMs;
         }
-        if (!held || platform::Ticks() >= deadline_) {
+        if (!held || platform::Ticks() >= Deadline) {
             return false;
         }
         platform::Pause(20ms);
         return true;
     }
 
-  private:
-    bool deniedIsHold_;
-    std::uint64_t deadline_ = 0;
+    // A denial counts as a hold too: Windows answers so when a rename meets
+    // a file that someone holds.
+    bool DeniedIsHold = false;
+    std::uint64_t Deadline = 0; // set at the first refusal
 };
 
 TResult<TFile> OpenPatiently(std::u16string_view name, TOpen mode) {
@@ -131,7 +127,7 @@ struct TNewFile {
 
     // Takes this name in its folder, replacing what is there.
     TDone Rename(std::u16string_view newName) {
-        TPatience patience(true);
+        TPatience patience{.DeniedIsHold = true};
         for (;;) {
             TDone renamed = platform::Rename(File, newName);
             if (renamed || !patience.TryAgain(renamed.Refused().Refusal)) {

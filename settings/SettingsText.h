@@ -1,11 +1,10 @@
 #pragma once
 
-// The text of launcher.cfg: its bytes decoded one character at a time and
-// cut into lines, and the lines as they are written.
+// The text of launcher.cfg: its bytes read, decoded and cut into lines a
+// piece at a time, and the lines as they are written.
 
 #include "SafeFile.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
