@@ -827,8 +827,8 @@ const TCodePage kCodePages[] = {
     // Windows 10 and later can make UTF-8 the code page; Wine takes it for a
     // locale without a code page of its own. The file is decoded in pieces of
     // 64 KiB: characters of three and four bytes straddle the first edge.
-    // It is written in pieces of 64 Ki code units too: a surrogate pair
-    // straddles the first edge.
+    // A line of more than 64 Ki code units, a surrogate pair at the 64 Ki-th,
+    // is written whole.
     {65001,
      {{u"/NAME:€Ж", "/NAME:\xE2\x82\xAC\xD0\x96\r\n"},
       {std::u16string(65535, u'a') + u"\U0001F600",
