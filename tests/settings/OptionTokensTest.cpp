@@ -104,6 +104,8 @@ const TReadCase kReadCases[] = {
     {"empty name", u"/NAME:", Shown([](auto& s) { s.LongNick = true, s.Nick = u""; })},
     {"three-digit rate", u"/REFRESH:100", Shown([](auto& s) { s.Refresh = u"100 Гц"; })},
     {"any colon at nine sets the rate", u"/ANYWORD:5", Shown([](auto& s) { s.Refresh = u"5 Гц"; })},
+    {"a colon at ten sets no rate", u"/REFRESHE:75 /REFRESHES:75", ShownAtStart()},
+    {"a last token of two characters", u"/W800 /W", Shown([](auto& s) { s.Resolution = u""; })},
     {"rate with nothing after the colon", u"/REFRESH:", Shown([](auto& s) { s.Refresh = u" Гц"; })},
     {"marker word inside a name", u"/NAME:nosound",
      Shown([](auto& s) { s.NoSound = s.LongNick = true, s.Nick = u"nosound"; })},

@@ -41,7 +41,8 @@ TEST(WriteSettingsFileTest, WritesTheLineWithCrLfAndNothingElse) {
     EXPECT_EQ(folder.Listing(), "launcher.cfg ");
 }
 
-TEST(WriteSettingsFileTest, CreatesAMissingFile) {
+// The tests' own launcher.cfg, made empty where there is none, replaced.
+TEST(WriteSettingsFileTest, ReplacesAnEmptyFile) {
     const TGameFolder folder;
     EXPECT_EQ(ErrorOf([&] { CreateSettingsFile(u"/W800 /H600 /REFRESH:60"); }), u"(no failure)");
     EXPECT_EQ(folder.Read("launcher.cfg"), "/W800 /H600 /REFRESH:60\r\n");

@@ -837,7 +837,9 @@ const TCodePage kCodePages[] = {
       {std::u16string(65528, u'a') + u" /NAME:€ /W800",
        std::string(65528, 'a') + " /NAME:\xE2\x82\xAC /W800"},
       {std::u16string(65534, u'a') + u"\U0001F600 /W800",
-       std::string(65534, 'a') + "\xF0\x9F\x98\x80 /W800"}},
+       std::string(65534, 'a') + "\xF0\x9F\x98\x80 /W800"},
+      {std::u16string(65533, u'a') + u"\U0001F600 /W800",
+       std::string(65533, 'a') + "\xF0\x9F\x98\x80 /W800"}},
      "/NAME:\xC3\xA9\xD0\x96\r\n"},
     // A code page of one and two bytes a character, where a trail byte may
     // look like a lead byte: the first piece of 64 KiB ends on a lead byte,
@@ -893,6 +895,31 @@ TEST(AnsiCodePageTest, FileIsWrittenAndReadInTheSystemCodePage) {
     folder.Write("launcher.cfg", "\xEF\xBB\xBF/NAME:\xC3\xA9\xD0\x96");
     EXPECT_EQ(ErrorOf([&] { WriteSettingsFile(ReadSettingsText()); }), u"(no failure)");
     EXPECT_EQ(folder.Read("launcher.cfg"), page->FromUtf8);
+}
+
+// A character that the end of the file cuts off is given as the system
+// gives it, not dropped: a lead byte of a code page of two bytes a
+// character, the start of a UTF-8 sequence, or in a code page of one byte
+// a character like any other.
+TEST(AnsiCodePageTest, ACharacterCutByTheFilesEndIsGivenAsTheSystemGivesIt) {
+    const std::string expected = testing_support::RequiredVariable("LAUNCHER_EXPECT_ACP");
+    ASSERT_EQ(::GetACP(), static_cast<UINT>(std::stoi(expected)));
+    std::string cut = "\xE2\x82";
+    for (unsigned byte = 0x81; byte <= 0xFE; ++byte) {
+        if (::IsDBCSLeadByte(static_cast<BYTE>(byte)) != FALSE) {
+            cut = std::string(1, static_cast<char>(byte));
+            break;
+        }
+    }
+    std::wstring wide(8, L'\0');
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, cut.data(), static_cast<int>(cut.size()),
+                                             wide.data(), static_cast<int>(wide.size()));
+    ASSERT_GT(length, 0);
+    wide.resize(static_cast<size_t>(length));
+
+    const TGameFolder folder;
+    folder.Write("launcher.cfg", "/W800 " + cut);
+    EXPECT_EQ(ReadSettingsText(), u"/W800 " + os::FromWide(wide));
 }
 
 } // namespace
