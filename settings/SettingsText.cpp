@@ -25,12 +25,13 @@ void TLineCutter::Put(char16_t c, std::u16string& lines) {
     afterCr_ = c == u'\r';
     // A break is written once something follows it.
     if (pendingBreak_) {
-        lines += u"\r\n";
+        lines.push_back(u'\r');
+        lines.push_back(u'\n');
     }
     hasLines_ = true;
     pendingBreak_ = c == u'\r' || c == u'\n';
     if (!pendingBreak_) {
-        lines += c;
+        lines.push_back(c);
     }
 }
 

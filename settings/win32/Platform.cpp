@@ -328,8 +328,10 @@ size_t WholeCharacters(const TAnsiCodePage& codePage, std::string_view bytes) {
 size_t DecodeAnsi(std::string_view bytes, bool final, std::u16string& text) {
     static const TAnsiCodePage codePage = AskAnsiCodePage();
     if (codePage.Table) {
-        for (const char byte : bytes) {
-            text += (*codePage.Table)[static_cast<unsigned char>(byte)];
+        const size_t at = text.size();
+        text.resize(at + bytes.size());
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            text[at + i] = (*codePage.Table)[static_cast<unsigned char>(bytes[i])];
         }
         return bytes.size();
     }
