@@ -65,12 +65,16 @@ void TOptionToken::Add(char16_t c) {
     if (c >= kEndsAMarker.size() || !kEndsAMarker[c]) {
         return;
     }
-    Width = Width || EndsWith(u"/W");
-    const std::array<char16_t, 3> height{u'/', u'H', c};
-    Height = Height || (c >= u'1' && c <= u'9' && EndsWith({height.data(), height.size()}));
-    Name = Name || EndsWith(kNameMarker);
+    // Only a marker that ends with this character can end here.
+    Width = Width || (c == u'W' && EndsWith(u"/W"));
+    if (c >= u'1' && c <= u'9') {
+        const std::array<char16_t, 3> height{u'/', u'H', c};
+        Height = Height || EndsWith({height.data(), height.size()});
+    }
+    Name = Name || (c == kNameMarker.back() && EndsWith(kNameMarker));
     for (size_t k = 0; k < kOptionSwitches.size(); ++k) {
-        Switches[k] = Switches[k] || EndsWith(kOptionSwitches[k].Word);
+        const std::u16string_view word = kOptionSwitches[k].Word;
+        Switches[k] = Switches[k] || (c == word.back() && EndsWith(word));
     }
 }
 
